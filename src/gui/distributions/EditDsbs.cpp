@@ -10,6 +10,7 @@
 #include "gui/base/TableStyle.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/distributions/DsbAddEdit.h"
+#include "gui/distributions/DsbAutoReinvest.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -162,9 +163,12 @@ TfrmEditDsbs::TfrmEditDsbs(QWidget* parent) : QDialog(parent)
     bbtnDeleteDsb->setObjectName(QStringLiteral("bbtnDeleteDsb"));
     btnDeleteAllDsbs = new QPushButton(QStringLiteral("Delete A&ll Distributions"), this);
     btnDeleteAllDsbs->setObjectName(QStringLiteral("btnDeleteAllDsbs"));
+    btnEnterInPortfolios = new QPushButton(QStringLiteral("Enter in &Portfolios..."), this);
+    btnEnterInPortfolios->setObjectName(QStringLiteral("btnEnterInPortfolios"));
+    btnEnterInPortfolios->setToolTip(QStringLiteral("Enter the distribution in the portfolios that do not have it yet"));
     btnExit = new QPushButton(QStringLiteral("E&xit"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
-    for (QPushButton* b : {bbtnAddDisbribution, btnEditDsb, bbtnDeleteDsb, btnDeleteAllDsbs, btnExit})
+    for (QPushButton* b : {bbtnAddDisbribution, btnEditDsb, bbtnDeleteDsb, btnDeleteAllDsbs, btnEnterInPortfolios, btnExit})
         b->setAutoDefault(false);
 
     StatusBar1 = new QStatusBar(this);
@@ -188,6 +192,7 @@ TfrmEditDsbs::TfrmEditDsbs(QWidget* parent) : QDialog(parent)
     buttons1->addWidget(bbtnDeleteDsb);
     auto* buttons2 = new QHBoxLayout;
     buttons2->addWidget(btnDeleteAllDsbs);
+    buttons2->addWidget(btnEnterInPortfolios);
     buttons2->addStretch(1);
     buttons2->addWidget(btnExit);
     auto* main = new QVBoxLayout(this);
@@ -203,6 +208,7 @@ TfrmEditDsbs::TfrmEditDsbs(QWidget* parent) : QDialog(parent)
     connect(btnEditDsb, &QPushButton::clicked, this, [this] { btnEditDsbClick(); });
     connect(bbtnDeleteDsb, &QPushButton::clicked, this, [this] { bbtnDeleteDsbClick(); });
     connect(btnDeleteAllDsbs, &QPushButton::clicked, this, [this] { btnDeleteAllDsbsClick(); });
+    connect(btnEnterInPortfolios, &QPushButton::clicked, this, [this] { btnEnterInPortfoliosClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(OvcDbTableDistributions, &QTableView::doubleClicked, this, [this] { btnEditDsbClick(); });
     for (QToolButton* b : {navFirst, navPrior, navNext, navLast})
@@ -265,12 +271,13 @@ void TfrmEditDsbs::updateButtons()
     const bool any = !rows().empty();
     btnEditDsb->setEnabled(any);
     bbtnDeleteDsb->setEnabled(any);
+    btnEnterInPortfolios->setEnabled(any);
 }
 
 void TfrmEditDsbs::setAllEnabled(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{DBNavigator1, bbtnAddDisbribution, btnEditDsb, bbtnDeleteDsb,
-                                                      btnDeleteAllDsbs, btnExit})
+                                                      btnDeleteAllDsbs, btnEnterInPortfolios, btnExit})
         w->setEnabled(on);
     if (on)
         updateButtons();
@@ -384,6 +391,26 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
     QApplication::beep();
     MessageDlgCtr(dsb::allDoneText(), MsgType::Information, Btn::OK);
     setAllEnabled(true);
+}
+
+void TfrmEditDsbs::btnEnterInPortfoliosClick()
+{
+    ORVDataModule* dm = session::dataModule();
+    const int row = currentRow();
+    if (!dm || row < 0)
+        return;
+    const dsb::DsbAmounts amounts = dsb::DsbAmounts::of(rows()[size_t(row)]);
+    if (!dsb::CallsForAutoEntry(amounts))
+        MessageDlgCtr(dsb::nothingToEnterMessage());
+    else if (dsb::PortfoliosLacking(*dm, appState().CurMLID, amounts).empty())
+        MessageDlgCtr(dsb::noPortfolioLacksMessage(amounts.ExDate));
+    else {
+        TfrmDsbAutoReinvest w(amounts, this, true);
+        if (TfrmDsbAddEdit::prepareAutoReinvest())
+            TfrmDsbAddEdit::prepareAutoReinvest()(w);
+        w.exec();
+    }
+    OvcDbTableDistributions->setFocus();
 }
 
 }  // namespace orv

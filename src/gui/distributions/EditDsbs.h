@@ -3,7 +3,9 @@
 // (CurMLID) by ex-date, opening on the newest, with a navigator and the commands
 // Add, Edit, Delete and Delete All. Deleting asks first and then whether the
 // "Income" and "CapGain" transactions of that ex-date should go too (every
-// portfolio, holdings recomputed).
+// portfolio, holdings recomputed). "Enter in Portfolios" enters the active
+// distribution in the holding portfolios that do not have it yet (Automatic
+// Transaction Entry, all of them or confirming each).
 
 #include "core/store/Records.h"
 
@@ -55,6 +57,7 @@ public:
     QPushButton* btnEditDsb = nullptr;
     QPushButton* bbtnDeleteDsb = nullptr;
     QPushButton* btnDeleteAllDsbs = nullptr;
+    QPushButton* btnEnterInPortfolios = nullptr;
     QPushButton* btnExit = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* stbText = nullptr;
@@ -69,6 +72,7 @@ public:
     void btnEditDsbClick();
     void bbtnDeleteDsbClick();
     void btnDeleteAllDsbsClick();
+    void btnEnterInPortfoliosClick();
 
     // Lets tests reach the add/edit dialog before it runs.
     static std::function<void(TfrmDsbAddEdit&)>& prepareAddEdit();

@@ -6,8 +6,9 @@
 // portfolio, writing other figures than the reinvestment rules give, or writing
 // for a skipped portfolio in confirmation mode; deletions that leave the other
 // transactions' holdings stale or remove more than that day's distribution
-// transactions; Edit and Delete enabled on an empty list; and the progress window
-// "Write Distributions To Database" closing at the user's request.
+// transactions; Edit and Delete enabled on an empty list; the progress window
+// "Write Distributions To Database" closing at the user's request; and a later
+// entry of a distribution that enters it again where it is already entered.
 #include <QtTest>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -425,6 +426,60 @@ private Q_SLOTS:
         QVERIFY(!w.btnEditDsb->isEnabled());
         QVERIFY(w.btnDeleteAllDsbs->isEnabled());
         QVERIFY(w.DBNavigator1->isEnabled());
+    }
+
+    // "Enter in Portfolios": the distribution goes, with the confirmations, only
+    // to the holding portfolios that lack it; with none left it says so.
+    void enterLaterInPortfoliosLackingIt()
+    {
+        session::createHandler(program_, nullptr);
+        QVERIFY(session::openDataPath().ok());
+        fixture();
+        const int pfC = addPf("C");
+        buy(pfC, fund_, kMonday, 50);
+        NullProgress p;
+        DistributionRec r = dsb::newDistribution(fund_, kMonday + 14);
+        r.Total = r.Income = 1.0;
+        r.ReinvestPri = 20;
+        QVERIFY(dsb::SaveDistribution(dm(), r, std::nullopt, p).ok());
+        // Entered in A at the time; B and C were skipped.
+        QCOMPARE(*dsb::ReinvestForPortfolio(dm(), pfA_, fund_, "CapGain", dsb::DsbAmounts::of(r)), 1);
+
+        RecordingMessageSink sink;
+        TfrmEditDsbs w;
+        w.show();
+        QVERIFY(w.btnEnterInPortfolios->isEnabled());
+        QStringList seen;
+        TfrmDsbAddEdit::prepareAutoReinvest() = [&](TfrmDsbAutoReinvest& ar) {
+            QTimer::singleShot(0, &ar, [&] {
+                ar.rbConfirm->setChecked(true);
+                ar.bbtnOk->click();
+                seen << ar.stbPortfolioText->text();
+                ar.btnAccept->click();
+                seen << ar.stbPortfolioText->text();
+                ar.btnSkip->click();
+            });
+        };
+        w.btnEnterInPortfoliosClick();
+        QCOMPARE(seen, (QStringList{" B : B account", " C : C account"}));
+        QCOMPARE(dsbTx(pfA_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfB_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfB_)[0].Shares, 5.0);
+        QVERIFY(dsbTx(pfC).empty());
+        QVERIFY(sink.shown.isEmpty());
+
+        // Automatically this time: only C is left.
+        TfrmDsbAddEdit::prepareAutoReinvest() = [&](TfrmDsbAutoReinvest& ar) {
+            QTimer::singleShot(0, &ar, [&] { ar.bbtnOk->click(); });
+        };
+        w.btnEnterInPortfoliosClick();
+        QCOMPARE(dsbTx(pfB_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfC).size(), size_t(1));
+        QCOMPARE(store::holding(dm(), pfC, fund_)->Shares, 52.5);
+
+        TfrmDsbAddEdit::prepareAutoReinvest() = [&](TfrmDsbAutoReinvest&) { QFAIL("nothing is left to enter"); };
+        w.btnEnterInPortfoliosClick();
+        QCOMPARE(sink.texts(), QStringList{dsb::noPortfolioLacksMessage(kMonday + 14).text});
     }
 
     void writeWindowRefusesToClose()
