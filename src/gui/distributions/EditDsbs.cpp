@@ -338,19 +338,29 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
     const int mlID = appState().CurMLID;
     const Day exDate = rows()[size_t(row)].ExDate;
     GuiProgress progress(ProgressBar1, stbText);
+    // The distribution and, when the user says so, that day's transactions go as
+    // one change: a failure (or a crash) between them leaves both in place.
+    Transaction change(*dm);
+    Status st;
     {
         WaitCursor wait;
-        if (const Status st = dsb::DeleteDistribution(*dm, mlID, exDate, progress); !st)
-            MessageDlgCtr(st.message());
+        st = dsb::DeleteDistribution(*dm, mlID, exDate, progress);
     }
     stbText->clear();
     reload();
-    if (MessageDlgCtr(dsb::deleteTxQuestion(exDate), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (st && MessageDlgCtr(dsb::deleteTxQuestion(exDate), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteDsbTransactions(*dm, mlID, exDate, progress);
         if (!n)
-            MessageDlgCtr(n.message());
+            st = n.message();
     }
+    if (st)
+        st = change.commit();
+    if (!st) {
+        change.rollback();
+        MessageDlgCtr(st.message());
+    }
+    reload();
     stbText->clear();
     ProgressBar1->setValue(0);
     updateButtons();
@@ -370,26 +380,39 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
     }
     const int mlID = appState().CurMLID;
     GuiProgress progress(ProgressBar1, stbText);
+    // One change, as for a single distribution.
+    Transaction change(*dm);
     std::vector<Day> days;
+    Status st;
     {
         WaitCursor wait;
         const auto deleted = dsb::DeleteAllDistributions(*dm, mlID, progress);
         if (!deleted)
-            MessageDlgCtr(deleted.message());
+            st = deleted.message();
         else
             days = *deleted;
     }
     reload();
-    if (!days.empty() && MessageDlgCtr(dsb::deleteAllTxQuestion(), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (st && !days.empty() &&
+        MessageDlgCtr(dsb::deleteAllTxQuestion(), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteAllDsbTransactions(*dm, mlID, days, progress);
         if (!n)
-            MessageDlgCtr(n.message());
+            st = n.message();
     }
+    if (st)
+        st = change.commit();
+    if (!st) {
+        change.rollback();
+        MessageDlgCtr(st.message());
+    }
+    reload();
     stbText->clear();
     ProgressBar1->setValue(0);
-    QApplication::beep();
-    MessageDlgCtr(dsb::allDoneText(), MsgType::Information, Btn::OK);
+    if (st) {
+        QApplication::beep();
+        MessageDlgCtr(dsb::allDoneText(), MsgType::Information, Btn::OK);
+    }
     setAllEnabled(true);
 }
 

@@ -7,8 +7,10 @@
 // for a skipped portfolio in confirmation mode; deletions that leave the other
 // transactions' holdings stale or remove more than that day's distribution
 // transactions; Edit and Delete enabled on an empty list; the progress window
-// "Write Distributions To Database" closing at the user's request; and a later
-// entry of a distribution that enters it again where it is already entered.
+// "Write Distributions To Database" closing at the user's request; a later entry
+// of a distribution that enters it again where it is already entered; and a
+// delete that stops half done (distribution gone, transactions kept) when the
+// second step fails.
 #include <QtTest>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -480,6 +482,38 @@ private Q_SLOTS:
         TfrmDsbAddEdit::prepareAutoReinvest() = [&](TfrmDsbAutoReinvest&) { QFAIL("nothing is left to enter"); };
         w.btnEnterInPortfoliosClick();
         QCOMPARE(sink.texts(), QStringList{dsb::noPortfolioLacksMessage(kMonday + 14).text});
+    }
+
+    // Deleting a distribution with its transactions is one change: when deleting
+    // a transaction fails, the distribution is back as well.
+    void deleteWithTransactionsIsOneChange()
+    {
+        session::createHandler(program_, nullptr);
+        QVERIFY(session::openDataPath().ok());
+        fixture();
+        NullProgress p;
+        DistributionRec r = dsb::newDistribution(fund_, kMonday + 14);
+        r.Total = r.Income = 0.5;
+        r.ReinvestPri = 25;
+        QVERIFY(dsb::AddDistributionToPortfolios(dm(), r, true, p).ok());
+        // The engine refuses to delete B's transactions, as a failing disk would.
+        QVERIFY(dm().exec(QStringLiteral("CREATE TEMP TRIGGER fault BEFORE DELETE ON %1 WHEN OLD.PfID = %2 "
+                                         "BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                              .arg(ORVDataModule::qualified(store::TableId::Transactions))
+                              .arg(pfB_)));
+        RecordingMessageSink sink;
+        TfrmEditDsbs w;
+        w.show();
+        sink.answers = {MR::Yes, MR::Yes};
+        w.bbtnDeleteDsbClick();
+        QCOMPARE(sink.texts().size(), 3);
+        QVERIFY2(sink.texts()[2].contains("injected fault"), qPrintable(sink.texts()[2]));
+        QCOMPARE(store::distributionsOf(dm(), fund_).size(), size_t(1));
+        QCOMPARE(w.rows().size(), size_t(1));
+        QCOMPARE(dsbTx(pfA_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfB_).size(), size_t(1));
+        QCOMPARE(dm().transactionDepth(), 0);
+        QVERIFY(dm().exec(QStringLiteral("DROP TRIGGER temp.fault")));
     }
 
     void writeWindowRefusesToClose()
