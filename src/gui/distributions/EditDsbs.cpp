@@ -327,6 +327,20 @@ void TfrmEditDsbs::btnEditDsbClick()
     runDialog(rows()[size_t(row)], false);
 }
 
+Status TfrmEditDsbs::finishChange(Transaction& change, Status st)
+{
+    if (st)
+        st = change.commit();
+    if (!st) {
+        change.rollback();
+        MessageDlgCtr(st.message());
+    }
+    reload();
+    stbText->clear();
+    ProgressBar1->setValue(0);
+    return st;
+}
+
 void TfrmEditDsbs::bbtnDeleteDsbClick()
 {
     ORVDataModule* dm = session::dataModule();
@@ -354,15 +368,7 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
         if (!n)
             st = n.message();
     }
-    if (st)
-        st = change.commit();
-    if (!st) {
-        change.rollback();
-        MessageDlgCtr(st.message());
-    }
-    reload();
-    stbText->clear();
-    ProgressBar1->setValue(0);
+    finishChange(change, st);
     updateButtons();
     goToRow(int(rows().size()) - 1);
     OvcDbTableDistributions->setFocus();
@@ -400,15 +406,7 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
         if (!n)
             st = n.message();
     }
-    if (st)
-        st = change.commit();
-    if (!st) {
-        change.rollback();
-        MessageDlgCtr(st.message());
-    }
-    reload();
-    stbText->clear();
-    ProgressBar1->setValue(0);
+    st = finishChange(change, st);
     if (st) {
         QApplication::beep();
         MessageDlgCtr(dsb::allDoneText(), MsgType::Information, Btn::OK);

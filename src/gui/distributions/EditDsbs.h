@@ -24,6 +24,7 @@ class QToolButton;
 namespace orv {
 
 class TfrmDsbAddEdit;
+class Transaction;
 
 class TDsbListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -83,6 +84,9 @@ protected:
 
 private:
     void reload();
+    // Ends a delete: commits the change when st is a success, else rolls it back
+    // and shows st; then shows the list as stored. Returns the outcome.
+    Status finishChange(Transaction& change, Status st);
     void goToExDate(Day exDate);
     void updateButtons();
     void setAllEnabled(bool on);
