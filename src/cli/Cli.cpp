@@ -82,6 +82,11 @@ bool splitArgs(const QStringList& args, const QStringList& valued, const QString
     return true;
 }
 
+QString badDateText(const QString& what, const QString& text)
+{
+    return QStringLiteral("%1 must be given as yyyy-mm-dd, a real day: \"%2\"").arg(what, text);
+}
+
 std::optional<double> number(const QString& text)
 {
     bool ok = false;

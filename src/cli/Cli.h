@@ -2,6 +2,8 @@
 // orvane-cli: verbs on the same core as the program's windows.
 // Each verb lives in its own file and registers itself with ORV_CLI_VERB.
 
+#include "core/base/Dates.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -57,6 +59,11 @@ QString fullNumber(double value);
 // value. "--5" and "--.5" stay positional (negative numbers).
 bool splitArgs(const QStringList& args, const QStringList& valued, const QStringList& flags,
                QHash<QString, QString>& options, QStringList& positional);
+
+// The refusal of a date argument that parseIsoDay does not take (every verb reads
+// its dates with it: exactly yyyy-mm-dd, a real day); `what` names the argument
+// ("EXDATE", "--from").
+QString badDateText(const QString& what, const QString& text);
 
 // A finite number in the C locale, or nothing.
 std::optional<double> number(const QString& text);

@@ -19,12 +19,6 @@ namespace {
 
 ORVDataModule& dataModule() { return *session::dataModule(); }
 
-std::optional<Day> isoDay(const QString& text)
-{
-    const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
-    return d.isValid() ? std::optional<Day>(dayFromDate(d)) : std::nullopt;
-}
-
 // Opens the data and finds the issue; 0 or the exit code (data closed again).
 int openIssue(Context& ctx, const QString& name, MasterListRec& issue)
 {
@@ -83,16 +77,16 @@ int runAdd(Context& ctx)
         (split && (o.contains(QStringLiteral("income")) || o.contains(QStringLiteral("capgain")))))
         return fail(ctx, usage);
 
-    const auto ex = isoDay(pos[1]);
+    const auto ex = parseIsoDay(pos[1]);
     if (!ex)
-        return fail(ctx, QStringLiteral("EXDATE must be given as yyyy-mm-dd: %1").arg(pos[1]));
+        return fail(ctx, badDateText(QStringLiteral("EXDATE"), pos[1]));
     DistributionRec r = dsb::newDistribution(0, *ex);
     for (const auto& [name, field] : {std::pair{"record-date", &r.RecDate}, std::pair{"pay-date", &r.PayDate}}) {
         if (!o.contains(QLatin1String(name)))
             continue;
-        const auto d = isoDay(o.value(QLatin1String(name)));
+        const auto d = parseIsoDay(o.value(QLatin1String(name)));
         if (!d)
-            return fail(ctx, QStringLiteral("--%1 must be given as yyyy-mm-dd.").arg(QLatin1String(name)));
+            return fail(ctx, badDateText(QStringLiteral("--") + QLatin1String(name), o.value(QLatin1String(name))));
         *field = *d;
     }
     for (const auto& [name, field] :
@@ -116,57 +110,89 @@ int runAdd(Context& ctx)
     } else {
         r.MLID = issue.MLID;
         NullProgress progress;
-        const dsb::DsbCheck c = dsb::SaveDistribution(dm, r, std::nullopt, progress);
+        const bool reinvest = o.contains(QStringLiteral("reinvest-portfolios"));
+        int entered = 0;
+        // The distribution, its adjusted prices and its transactions: one change.
+        const dsb::DsbCheck c = dsb::AddDistributionToPortfolios(dm, r, reinvest, progress, &entered);
         if (!c.ok()) {
             code = fail(ctx, c.status.message().text);
         } else {
             ctx.out << "Added distribution of " << issue.ShortName << " on " << isoDate(r.ExDate) << " (total "
                     << fullNumber(r.Total) << ")\n";
-            const dsb::DsbAmounts amounts = dsb::DsbAmounts::of(r);
-            if (o.contains(QStringLiteral("reinvest-portfolios")) && dsb::CallsForAutoEntry(amounts)) {
-                const auto n = dsb::ReinvestAllPortfolios(dm, issue.MLID, amounts, progress);
-                if (!n)
-                    code = fail(ctx, n.message().text);
-                else
-                    ctx.out << "Entered " << *n << " transaction(s)\n";
-            }
+            if (reinvest && dsb::CallsForAutoEntry(dsb::DsbAmounts::of(r)))
+                ctx.out << "Entered " << entered << " transaction(s)\n";
         }
     }
     session::shutdown();
     return code;
 }
 
+// NAME EXDATE [flags] of a verb on one existing distribution: opens the data and
+// finds the issue and its distribution. 0, or the exit code after the refusal
+// (data closed again).
+int openDistribution(Context& ctx, const QString& usage, const QStringList& flags, QHash<QString, QString>& o,
+                     MasterListRec& issue, DistributionRec& dsbRec)
+{
+    QStringList pos;
+    if (!splitArgs(ctx.args, {}, flags, o, pos) || pos.size() != 2)
+        return fail(ctx, usage);
+    const auto ex = parseIsoDay(pos[1]);
+    if (!ex)
+        return fail(ctx, badDateText(QStringLiteral("EXDATE"), pos[1]));
+    if (int rc = openIssue(ctx, pos[0], issue))
+        return rc;
+    const auto d = dsb::DistributionOn(dataModule(), issue.MLID, *ex);
+    if (!d) {
+        session::shutdown();
+        return fail(ctx, QStringLiteral("%1 has no distribution on %2.").arg(issue.ShortName, isoDate(*ex)));
+    }
+    dsbRec = *d;
+    return 0;
+}
+
 int runDelete(Context& ctx)
 {
     QHash<QString, QString> o;
-    QStringList pos;
-    if (!splitArgs(ctx.args, {}, {QStringLiteral("with-transactions")}, o, pos) || pos.size() != 2)
-        return fail(ctx, QStringLiteral("usage: dsb delete NAME EXDATE [--with-transactions]"));
-    const auto ex = isoDay(pos[1]);
-    if (!ex)
-        return fail(ctx, QStringLiteral("EXDATE must be given as yyyy-mm-dd: %1").arg(pos[1]));
     MasterListRec issue;
-    if (int rc = openIssue(ctx, pos[0], issue))
+    DistributionRec d;
+    if (int rc = openDistribution(ctx, QStringLiteral("usage: dsb delete NAME EXDATE [--with-transactions]"),
+                                  {QStringLiteral("with-transactions")}, o, issue, d))
         return rc;
-    ORVDataModule& dm = dataModule();
     int code = 0;
-    bool found = false;
-    for (const auto& d : store::distributionsOf(dm, issue.MLID))
-        found = found || d.ExDate == *ex;
     NullProgress progress;
-    if (!found) {
-        code = fail(ctx, QStringLiteral("%1 has no distribution on %2.").arg(issue.ShortName, isoDate(*ex)));
-    } else if (const Status st = dsb::DeleteDistribution(dm, issue.MLID, *ex, progress); !st) {
-        code = fail(ctx, st.message().text);
+    const bool withTx = o.contains(QStringLiteral("with-transactions"));
+    // The distribution, its adjusted prices and that day's transactions: one change.
+    if (const auto n = dsb::DeleteDistributionWithTransactions(dataModule(), issue.MLID, d.ExDate, withTx, progress);
+        !n) {
+        code = fail(ctx, n.message().text);
     } else {
-        ctx.out << "Deleted distribution of " << issue.ShortName << " on " << isoDate(*ex) << '\n';
-        if (o.contains(QStringLiteral("with-transactions"))) {
-            const auto n = dsb::DeleteDsbTransactions(dm, issue.MLID, *ex, progress);
-            if (!n)
-                code = fail(ctx, n.message().text);
-            else
-                ctx.out << "Deleted " << *n << " transaction(s)\n";
-        }
+        ctx.out << "Deleted distribution of " << issue.ShortName << " on " << isoDate(d.ExDate) << '\n';
+        if (withTx)
+            ctx.out << "Deleted " << *n << " transaction(s)\n";
+    }
+    session::shutdown();
+    return code;
+}
+
+int runReinvest(Context& ctx)
+{
+    QHash<QString, QString> o;
+    MasterListRec issue;
+    DistributionRec d;
+    if (int rc = openDistribution(ctx, QStringLiteral("usage: dsb reinvest NAME EXDATE"), {}, o, issue, d))
+        return rc;
+    int code = 0;
+    NullProgress progress;
+    int skipped = 0;
+    const auto n =
+        dsb::ReinvestAllPortfolios(dataModule(), issue.MLID, dsb::DsbAmounts::of(d), progress, true, &skipped);
+    if (!n) {
+        code = fail(ctx, n.message().text);
+    } else {
+        ctx.out << "Entered " << *n << " transaction(s)";
+        if (skipped)
+            ctx.out << "; " << skipped << " portfolio(s) already had the distribution of " << isoDate(d.ExDate);
+        ctx.out << '\n';
     }
     session::shutdown();
     return code;
@@ -183,5 +209,9 @@ ORV_CLI_VERB("dsb add",
              runAdd);
 ORV_CLI_VERB("dsb delete", "dsb delete NAME EXDATE [--with-transactions]",
              "deletes one distribution (and that day's Income and CapGain transactions)", runDelete);
+ORV_CLI_VERB("dsb reinvest", "dsb reinvest NAME EXDATE",
+             "enters an existing distribution in the portfolios holding the issue that do not have it yet "
+             "(no Income or CapGain transaction of the issue on that day)",
+             runReinvest);
 
 }  // namespace orv::cli

@@ -38,6 +38,11 @@ int runList(Context& ctx)
                 QStringLiteral("ICDINumber"), QStringLiteral("CUSIP"), QStringLiteral("MovAveDaily1"),
                 QStringLiteral("MovAveDaily2"), QStringLiteral("MovAveWeekly1"), QStringLiteral("MovAveWeekly2")},
                rows, {true, true, true, false, false, false, false, false, false, true, true, true, true});
+    // Entries stored outside the sheet are listed above with their stored cell;
+    // the window does not show them.
+    const MLGridSize size = sheetSize(*session::dataModule());
+    if (!size.outside.empty())
+        fail(ctx, grid::outsideSheetWarning(size.outside).text);
     return finish(ctx, 0);
 }
 

@@ -16,20 +16,6 @@ namespace orv::cli {
 
 namespace {
 
-// A command-line date (yyyy-mm-dd).
-std::optional<Day> parseIsoDay(const QString& text)
-{
-    const QDate d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid() || text.size() != 10)
-        return std::nullopt;
-    return dayFromDate(d);
-}
-
-QString badDateText(const QString& text)
-{
-    return QStringLiteral("\"%1\" is not a date (yyyy-mm-dd).").arg(text);
-}
-
 QString weekendText(const QString& text)
 {
     return prices::weekendRefusalText() + QStringLiteral(" (%1).").arg(text);
@@ -78,7 +64,7 @@ int runList(Context& ctx)
                 return fail(ctx, QStringLiteral("%1 needs a date (yyyy-mm-dd)").arg(a));
             const auto d = parseIsoDay(ctx.args[++i]);
             if (!d)
-                return fail(ctx, badDateText(ctx.args[i]));
+                return fail(ctx, badDateText(a, ctx.args[i]));
             (a == QLatin1String("--from") ? from : to) = d;
         } else if (name.isEmpty()) {
             name = a;
@@ -114,7 +100,7 @@ int runSet(Context& ctx)
     for (int i = 1; i + 1 < ctx.args.size(); i += 2) {
         const auto d = parseIsoDay(ctx.args[i]);
         if (!d)
-            return fail(ctx, badDateText(ctx.args[i]));
+            return fail(ctx, badDateText(QStringLiteral("DATE"), ctx.args[i]));
         if (isWeekend(*d))
             return fail(ctx, weekendText(ctx.args[i]));
         bool ok = false;
@@ -159,7 +145,7 @@ int runDelete(Context& ctx)
     for (int i = 1; i < ctx.args.size(); ++i) {
         const auto d = parseIsoDay(ctx.args[i]);
         if (!d)
-            return fail(ctx, badDateText(ctx.args[i]));
+            return fail(ctx, badDateText(QStringLiteral("DATE"), ctx.args[i]));
         if (isWeekend(*d))
             return fail(ctx, weekendText(ctx.args[i]));
         days.push_back(*d);

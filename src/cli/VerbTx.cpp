@@ -94,10 +94,10 @@ int runAdd(Context& ctx)
         return fail(ctx, usage);
 
     TransactionRec r;
-    const QDate date = QDate::fromString(pos[2], Qt::ISODate);
-    if (!date.isValid())
-        return fail(ctx, QStringLiteral("DATE must be given as yyyy-mm-dd: %1").arg(pos[2]));
-    r.Date = dayFromDate(date);
+    const auto date = parseIsoDay(pos[2]);
+    if (!date)
+        return fail(ctx, badDateText(QStringLiteral("DATE"), pos[2]));
+    r.Date = *date;
     const auto side = tx::parseBuySell(pos[3]);
     if (!side)
         return fail(ctx, QStringLiteral("Buy/Sell must be \"Buy\" or \"Sell\"."));

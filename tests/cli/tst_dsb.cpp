@@ -5,7 +5,9 @@
 // computed total; adjusted prices not rebuilt after add or delete;
 // --reinvest-portfolios writing other transactions than the automatic entry;
 // delete --with-transactions removing more than that day's Income and CapGain
-// transactions or leaving holdings stale; and list not showing newest first.
+// transactions or leaving holdings stale; list not showing newest first; and
+// dsb reinvest entering a distribution twice in a portfolio that has it, or
+// missing one that lacks it.
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,6 +65,21 @@ private:
         dm.close();
     }
 
+    // A usual buy of the fund at 25 on kMonday, with the holding brought up to date.
+    void buy(ORVDataModule& dm, int pf, double shares)
+    {
+        TransactionRec t;
+        t.PfID = pf;
+        t.MLID = fund_;
+        t.Date = kMonday;
+        t.BuySell = "Buy";
+        t.Shares = shares;
+        t.Amount = shares * 25;
+        t.Type = "Usual";
+        QVERIFY(store::insertTransaction(dm, t).ok());
+        QVERIFY(UpdateHoldingsSummary(dm, pf, fund_).ok());
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -92,16 +109,7 @@ private Q_SLOTS:
             PortfolioRec pf;
             pf.ShortName = "P";
             pf_ = int(*store::insertPortfolio(dm, pf));
-            TransactionRec t;
-            t.PfID = pf_;
-            t.MLID = fund_;
-            t.Date = kMonday;
-            t.BuySell = "Buy";
-            t.Shares = 200;
-            t.Amount = 5000;
-            t.Type = "Usual";
-            QVERIFY(store::insertTransaction(dm, t).ok());
-            QVERIFY(UpdateHoldingsSummary(dm, pf_, fund_).ok());
+            buy(dm, pf_, 200);
         });
     }
     void cleanup() { delete tmp_; }
@@ -199,6 +207,41 @@ private Q_SLOTS:
             QVERIFY(store::distributionsOf(dm, fund_).empty());
             QCOMPARE(store::holding(dm, pf_, fund_)->Shares, 401.0);
         });
+    }
+
+    // A distribution entered later in the portfolio that lacks it (its buy was
+    // recorded after the distribution), and only there.
+    void reinvestLater()
+    {
+        const QString ex = iso(kMonday + 14);
+        Run r = cli({"dsb", "add", "Fund", ex, "--reinvest-price", "25", "--total", "1.75", "--income", "0.5",
+                     "--capgain", "1.25", "--reinvest-portfolios"});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains("Entered 2 transaction(s)"));
+        int late = 0;
+        withData([&](ORVDataModule& dm) {
+            PortfolioRec pf;
+            pf.ShortName = "Late";
+            late = int(*store::insertPortfolio(dm, pf));
+            buy(dm, late, 100);
+        });
+        r = cli({"dsb", "reinvest", "Fund", ex});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("Entered 2 transaction(s); 1 portfolio(s) already had the distribution"),
+                 qPrintable(r.out));
+        withData([&](ORVDataModule& dm) {
+            // 100 + 100*0.5/25 + 100*1.25/25; P keeps its 200 + 4 + 10.
+            QCOMPARE(store::holding(dm, late, fund_)->Shares, 107.0);
+            QCOMPARE(store::holding(dm, pf_, fund_)->Shares, 214.0);
+            QCOMPARE(store::transactionsOf(dm, pf_, fund_).size(), size_t(3));
+        });
+        r = cli({"dsb", "reinvest", "Fund", ex});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains("Entered 0 transaction(s); 2 portfolio(s) already had"));
+        r = cli({"dsb", "reinvest", "Fund", iso(kMonday + 15)});
+        QVERIFY(r.rc != 0);
+        QVERIFY2(r.err.contains("has no distribution on"), qPrintable(r.err));
+        withData([&](ORVDataModule& dm) { QCOMPARE(store::transactionsOf(dm, late, fund_).size(), size_t(3)); });
     }
 };
 

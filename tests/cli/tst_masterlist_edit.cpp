@@ -1,6 +1,7 @@
 // Guards orvane-cli masterlist add/delete against: a refusal of New Entry (blank
-// name, "[Pf]", a duplicate in another case, an occupied cell, a bad type or
-// column) reported as success or changing the data; the grid's column numbers
+// name, "[Pf]", a duplicate in another case, an occupied cell, a bad type, a
+// cell outside the sheet such as row 2147483647 or column 101) reported as
+// success or changing the data; the grid's column numbers
 // taken as stored ones; the type's sign, ICDI padding or the ten allocation rows
 // missing on an added entry; delete leaving rows of the issue behind in any table,
 // touching another issue, or succeeding for an unknown name.
@@ -179,6 +180,13 @@ private Q_SLOTS:
         QTest::newRow("unknown type") << (QStringList{"--name", "New", "--type", "Bond"} + at) << "Unknown type";
         QTest::newRow("column 0") << QStringList{"--name", "New", "--type", "Stock", "--col", "0", "--row", "1"}
                                   << "usage:";
+        QTest::newRow("column 101") << QStringList{"--name", "New", "--type", "Stock", "--col", "101", "--row", "1"}
+                                    << "not a cell of the Master List";
+        QTest::newRow("row 2147483647")
+            << QStringList{"--name", "New", "--type", "Stock", "--col", "1", "--row", "2147483647"}
+            << "not a cell of the Master List";
+        QTest::newRow("row 99999999") << QStringList{"--name", "New", "--type", "Stock", "--col", "1", "--row", "99999999"}
+                                      << "not a cell of the Master List";
         QTest::newRow("name too long") << (QStringList{"--name", "ABCDEFGHIJKLMNOPQ", "--type", "Stock"} + at)
                                        << "Short Name must not be longer than 16 characters.";
         QTest::newRow("missing row") << QStringList{"--name", "New", "--type", "Stock", "--col", "2"} << "usage:";

@@ -1,9 +1,12 @@
 // Guards orvane-cli masterlist and masterlist move against: entries listed out of
 // grid order, with stored column numbers instead of the grid's, or with fields
 // missing; a move that loses an entry, leaves one parked at 0/0 or does not swap
-// with the entry in the target cell; and a refused move (unknown name, a cell
-// outside the sheet, bad arguments) reported as success or changing the data.
+// with the entry in the target cell; a refused move (unknown name, a cell
+// outside the sheet, bad arguments) reported as success or changing the data;
+// and a cell stored outside the sheet (row 2147483647 crashed every later run,
+// row 99999999 took gigabytes and a minute) that stops a verb or goes unreported.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -151,6 +154,10 @@ private Q_SLOTS:
         QTest::newRow("row 0") << QStringList{"Zeta", "--col", "1", "--row", "0"} << QString("not a cell");
         QTest::newRow("column 101") << QStringList{"Zeta", "--col", "101", "--row", "3"} << QString("not a cell");
         QTest::newRow("column 0") << QStringList{"Zeta", "--col", "0", "--row", "3"} << QString("not a cell");
+        QTest::newRow("row 2147483647") << QStringList{"Zeta", "--col", "1", "--row", "2147483647"}
+                                        << QString("not a cell");
+        QTest::newRow("row past the rows shown") << QStringList{"Zeta", "--col", "1", "--row", "13"}
+                                                 << QString("rows from 1 to 12");
         QTest::newRow("no row") << QStringList{"Zeta", "--col", "2"} << QString("usage");
         QTest::newRow("row not a number") << QStringList{"Zeta", "--col", "2", "--row", "x"} << QString("usage");
     }
@@ -163,6 +170,45 @@ private Q_SLOTS:
         QVERIFY(r.rc != 0);
         QVERIFY2(r.err.contains(error), qPrintable(r.err));
         QCOMPARE(cells(), before);
+    }
+
+    // A row stored straight into MasterList.FF2: every verb still runs, quickly,
+    // the listing names the entry, and a move brings it back into the sheet.
+    void storedRowOutsideTheSheet_data()
+    {
+        QTest::addColumn<qint64>("row");
+        QTest::newRow("2147483647") << qint64(2147483647);
+        QTest::newRow("99999999") << qint64(99999999);
+    }
+    void storedRowOutsideTheSheet()
+    {
+        QFETCH(qint64, row);
+        withData([&](ORVDataModule& dm) {
+            QVERIFY(dm.exec(QStringLiteral("UPDATE %1 SET RowNum = ? WHERE ShortName = 'Zeta'")
+                                .arg(ORVDataModule::qualified(store::TableId::MasterList)),
+                            {row})
+                        .ok());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        Run r = cli({"masterlist", "--tsv"});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains(QStringLiteral("\t1\t%1\tZeta\t").arg(row)));
+        QVERIFY2(r.err.contains(QStringLiteral("Zeta (column 1, row %1)").arg(row)), qPrintable(r.err));
+        r = cli({"prices", "list", "Mid"});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        // Not into an occupied cell (that entry would leave the sheet), but into a blank one.
+        r = cli({"masterlist", "move", "Zeta", "--col", "2", "--row", "1"});
+        QVERIFY(r.rc != 0);
+        QVERIFY2(r.err.contains("blank cell"), qPrintable(r.err));
+        QCOMPARE(cells().value("Alpha"), qMakePair(2, 1));
+        r = cli({"masterlist", "move", "Zeta", "--col", "3", "--row", "2"});
+        QVERIFY2(r.rc == 0, qPrintable(r.err));
+        QCOMPARE(cells().value("Zeta"), qMakePair(3, 2));
+        r = cli({"masterlist"});
+        QCOMPARE(r.rc, 0);
+        QCOMPARE(r.err, QString());
     }
 };
 

@@ -2,8 +2,9 @@
 // (weekend date, a price the type refuses, an unknown name, a bad date)
 // reported as success or changing the data; set not filling holes or not
 // rebuilding adjusted prices; delete not cascading to later distributions; list
-// showing a filled hole as a price or ignoring --from/--to; and rebuild not
-// repairing stale adjusted prices.
+// showing a filled hole as a price or ignoring --from/--to; rebuild not
+// repairing stale adjusted prices; a price dated after today stored (with holes
+// up to it); and a loosely written date taken by any verb.
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -150,7 +151,28 @@ private Q_SLOTS:
                                             << "refused";
         QTest::newRow("money market 0.98") << QStringList{"prices", "set", "$Cash", "2024-01-15", "0.98"} << "refused";
         QTest::newRow("unknown name") << QStringList{"prices", "set", "Nope", "2024-01-15", "10"} << "Nope";
-        QTest::newRow("bad date") << QStringList{"prices", "set", "Fund", "2024-13-01", "10"} << "not a date";
+        QTest::newRow("bad date") << QStringList{"prices", "set", "Fund", "2024-13-01", "10"} << "yyyy-mm-dd";
+        QTest::newRow("year 9999") << QStringList{"prices", "set", "Fund", "9999-12-31", "30"} << "after today";
+        QTest::newRow("year 9999 in a batch") << QStringList{"prices", "set", "Fund", "2024-01-15", "10", "9999-12-31", "30"}
+                                              << "after today";
+        // Every verb reads its dates exactly as yyyy-mm-dd naming a real day.
+        const QStringList loose{"2024/01/03", "2024-01-03T00:00:00", "2024-01-03x", "2024-01-03 2024", " 2024-01-03",
+                                "2024-02-30"};
+        for (const QString& t : loose) {
+            const QList<std::pair<const char*, QStringList>> verbs{
+                {"prices set", {"prices", "set", "Fund", t, "10"}},
+                {"prices delete", {"prices", "delete", "Fund", t}},
+                {"prices list --from", {"prices", "list", "Fund", "--from", t}},
+                {"dsb add", {"dsb", "add", "Fund", t, "--reinvest-price", "10", "--total", "1"}},
+                {"dsb add --record-date", {"dsb", "add", "Fund", "2024-01-12", "--reinvest-price", "10", "--total", "1",
+                                           "--record-date", t}},
+                {"dsb delete", {"dsb", "delete", "Fund", t}},
+                {"dsb reinvest", {"dsb", "reinvest", "Fund", t}},
+                {"tx add", {"tx", "add", "Pf", "Fund", t, "Buy", "1", "10"}}};
+            for (const auto& [verb, args] : verbs)
+                QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\"").arg(QLatin1String(verb), t)))
+                    << args << QStringLiteral("must be given as yyyy-mm-dd, a real day: \"%1\"").arg(t);
+        }
         QTest::newRow("not a number") << QStringList{"prices", "set", "Fund", "2024-01-15", "ten"} << "not a number";
         QTest::newRow("delete weekend") << QStringList{"prices", "delete", "Fund", "2024-01-13"}
                                         << "No Data on Saturday or Sunday";

@@ -25,6 +25,19 @@ Day today()
     return dayFromDate(QDate::currentDate());
 }
 
+std::optional<Day> parseIsoDay(const QString& text)
+{
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return std::nullopt;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return std::nullopt;
+    const QDate d(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+    if (!d.isValid() || d.year() < 1)
+        return std::nullopt;
+    return dayFromDate(d);
+}
+
 int weekday(Day day)
 {
     const int w = day % 7;

@@ -3,6 +3,8 @@
 // Saturday). day mod 7 gives the weekday: 0 Saturday, 1 Sunday, 2 Monday ... 6 Friday.
 
 #include <QDate>
+#include <QString>
+#include <optional>
 
 namespace orv {
 
@@ -14,6 +16,11 @@ constexpr Day kNoDay = 0;  // an unset date
 Day dayFromDate(const QDate& date);
 QDate dateFromDay(Day day);
 Day today();
+
+// A date written exactly yyyy-mm-dd (four, two and two digits, nothing before or
+// after) that names a real day; nothing otherwise. The one reading of dates typed
+// on the command line.
+std::optional<Day> parseIsoDay(const QString& text);
 
 // Weekday of a day number: 0 Saturday, 1 Sunday, 2 Monday ... 6 Friday.
 namespace Wd {

@@ -267,6 +267,14 @@ DsbCheck SaveDistribution(ORVDataModule& dm, DistributionRec& r, std::optional<D
     return {};
 }
 
+std::optional<DistributionRec> DistributionOn(ORVDataModule& dm, int mlID, Day exDate)
+{
+    for (const DistributionRec& d : store::distributionsOf(dm, mlID))
+        if (d.ExDate == exDate)
+            return d;
+    return std::nullopt;
+}
+
 // ---- Deleting --------------------------------------------------------------------
 
 Status DeleteDistribution(ORVDataModule& dm, int mlID, Day exDate, Progress& bar)
@@ -431,8 +439,31 @@ Result<int> ReinvestForPortfolio(ORVDataModule& dm, int pfID, int mlID, const QS
     return int(rows.size());
 }
 
-Result<int> ReinvestAllPortfolios(ORVDataModule& dm, int mlID, const DsbAmounts& a, Progress& bar)
+bool HasDsbTransactions(ORVDataModule& dm, int pfID, int mlID, const DsbAmounts& a)
 {
+    const bool split = a.Income < kMinPart && a.CapGain < kMinPart && a.SplitFactor > kMinSplitFactor;
+    Query q = dm.query(QStringLiteral("SELECT 1 FROM %1 WHERE PfID = ? AND MLID = ? AND Date > ? - 0.5 AND "
+                                      "Date < ? + 0.5 AND (trim(Type) IN ('Income', 'CapGain') OR "
+                                      "(? AND BuySell = 'Buy' AND Comment LIKE 'Split factor: %')) LIMIT 1")
+                           .arg(txTable()));
+    q.bind(1, pfID).bind(2, mlID).bind(3, double(a.ExDate)).bind(4, double(a.ExDate)).bind(5, split ? 1 : 0);
+    return q.next();
+}
+
+std::vector<HoldingPortfolio> PortfoliosLacking(ORVDataModule& dm, int mlID, const DsbAmounts& a)
+{
+    std::vector<HoldingPortfolio> out;
+    for (const HoldingPortfolio& pf : HoldingPortfolios(dm, mlID))
+        if (!HasDsbTransactions(dm, pf.PfID, mlID, a))
+            out.push_back(pf);
+    return out;
+}
+
+Result<int> ReinvestAllPortfolios(ORVDataModule& dm, int mlID, const DsbAmounts& a, Progress& bar, bool skipEntered,
+                                  int* skipped)
+{
+    if (skipped)
+        *skipped = 0;
     Transaction guard(dm);
     if (!guard.started())
         return noTransaction();
@@ -444,6 +475,11 @@ Result<int> ReinvestAllPortfolios(ORVDataModule& dm, int mlID, const DsbAmounts&
         const auto h = store::holding(dm, pf.PfID, mlID);
         if (!h)
             continue;
+        if (skipEntered && HasDsbTransactions(dm, pf.PfID, mlID, a)) {
+            if (skipped)
+                ++*skipped;
+            continue;
+        }
         bar.setStatus(portfolioStatusText({pf.PfID, pf.ShortName, pf.LongName, h->Reinvest}));
         const auto n = ReinvestForPortfolio(dm, pf.PfID, mlID, h->Reinvest, a);
         if (!n)
@@ -454,6 +490,63 @@ Result<int> ReinvestAllPortfolios(ORVDataModule& dm, int mlID, const DsbAmounts&
         return st.message();
     bar.setStatus(QString());
     return written;
+}
+
+Message nothingToEnterMessage()
+{
+    return Message::info(QStringLiteral("This distribution has no income, capital gain or split to enter in the "
+                                        "portfolios."));
+}
+
+Message noPortfolioLacksMessage(Day exDate)
+{
+    return Message::info(QStringLiteral("Every portfolio holding this issue already has the distribution of ") +
+                         fmtDate(exDate) + QStringLiteral(" entered."));
+}
+
+// ---- One change each ----------------------------------------------------------------
+
+DsbCheck AddDistributionToPortfolios(ORVDataModule& dm, DistributionRec& r, bool reinvestPortfolios, Progress& bar,
+                                     int* transactions)
+{
+    if (transactions)
+        *transactions = 0;
+    Transaction guard(dm);
+    if (!guard.started())
+        return refuse(noTransaction());
+    if (const DsbCheck c = SaveDistribution(dm, r, std::nullopt, bar); !c.ok())
+        return c;
+    const DsbAmounts amounts = DsbAmounts::of(r);
+    if (reinvestPortfolios && CallsForAutoEntry(amounts)) {
+        const auto n = ReinvestAllPortfolios(dm, r.MLID, amounts, bar);
+        if (!n)
+            return refuse(n.message());
+        if (transactions)
+            *transactions = *n;
+    }
+    if (const Status st = guard.commit(); !st)
+        return refuse(st.message());
+    return {};
+}
+
+Result<int> DeleteDistributionWithTransactions(ORVDataModule& dm, int mlID, Day exDate, bool withTransactions,
+                                               Progress& bar)
+{
+    Transaction guard(dm);
+    if (!guard.started())
+        return noTransaction();
+    if (const Status st = DeleteDistribution(dm, mlID, exDate, bar); !st)
+        return st.message();
+    int deleted = 0;
+    if (withTransactions) {
+        const auto n = DeleteDsbTransactions(dm, mlID, exDate, bar);
+        if (!n)
+            return n;
+        deleted = *n;
+    }
+    if (const Status st = guard.commit(); !st)
+        return st.message();
+    return deleted;
 }
 
 }  // namespace orv::dsb

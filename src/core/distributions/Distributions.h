@@ -87,6 +87,9 @@ Message duplicateExDateMessage();
 // all in one transaction. r comes back as stored (Total of a split computed).
 DsbCheck SaveDistribution(ORVDataModule& dm, DistributionRec& r, std::optional<Day> editedExDate, Progress& bar);
 
+// The issue's distribution of that ex-date, if it has one.
+std::optional<DistributionRec> DistributionOn(ORVDataModule& dm, int mlID, Day exDate);
+
 // ---- Deleting --------------------------------------------------------------------
 
 // Deletes the issue's distribution of that ex-date and rebuilds the adjusted prices.
@@ -138,13 +141,43 @@ double SharesHeldAt(ORVDataModule& dm, int pfID, int mlID, Day day);
 std::vector<TransactionRec> ReinvestmentTransactions(int pfID, int mlID, double held, const QString& reinvest,
                                                      const DsbAmounts& a);
 
+// Whether the portfolio already has the distribution entered: a transaction of
+// the issue on the ex-date of Type "Income" or "CapGain", or, for a split (no
+// income or capital gain), its buy of new shares ("Split factor: " comment).
+bool HasDsbTransactions(ORVDataModule& dm, int pfID, int mlID, const DsbAmounts& a);
+
 // Writes those transactions for one portfolio and recomputes its holding, in one
 // transaction. Returns the number of transactions written.
 Result<int> ReinvestForPortfolio(ORVDataModule& dm, int pfID, int mlID, const QString& reinvest,
                                  const DsbAmounts& a);
 // Every holding portfolio in short-name order (one progress step each), in one
-// transaction. Returns the number of transactions written.
-Result<int> ReinvestAllPortfolios(ORVDataModule& dm, int mlID, const DsbAmounts& a, Progress& bar);
+// transaction. With skipEntered, portfolios that already have the distribution
+// (HasDsbTransactions) are passed over and counted in *skipped. Returns the number
+// of transactions written.
+Result<int> ReinvestAllPortfolios(ORVDataModule& dm, int mlID, const DsbAmounts& a, Progress& bar,
+                                  bool skipEntered = false, int* skipped = nullptr);
+// The holding portfolios that lack the distribution (HasDsbTransactions false),
+// in short-name order: those a later entry of it would visit.
+std::vector<HoldingPortfolio> PortfoliosLacking(ORVDataModule& dm, int mlID, const DsbAmounts& a);
+
+// The later entry of an existing distribution (Edit Distributions): its refusals
+// (information messages).
+Message nothingToEnterMessage();  // no income, capital gain or split to enter
+Message noPortfolioLacksMessage(Day exDate);  // every holding portfolio has it already
+
+// ---- One change each ----------------------------------------------------------------
+// A distribution with what it brings to the portfolios is one change: a refusal
+// or a failing write at any step leaves every table as it was.
+
+// SaveDistribution of a new record and, with reinvestPortfolios and amounts that
+// call for it (CallsForAutoEntry), ReinvestAllPortfolios, in one transaction.
+// *transactions gets the number of transactions written.
+DsbCheck AddDistributionToPortfolios(ORVDataModule& dm, DistributionRec& r, bool reinvestPortfolios, Progress& bar,
+                                     int* transactions = nullptr);
+// DeleteDistribution and, with withTransactions, DeleteDsbTransactions of that
+// day, in one transaction. Returns the number of transactions deleted.
+Result<int> DeleteDistributionWithTransactions(ORVDataModule& dm, int mlID, Day exDate, bool withTransactions,
+                                               Progress& bar);
 
 }  // namespace dsb
 }  // namespace orv

@@ -3,6 +3,7 @@
 
 #include "core/base/TBXSubs.h"
 #include "core/masterlist/AllocAssignments.h"
+#include "core/masterlist/Grid.h"
 #include "core/store/DataModule.h"
 
 namespace orv {
@@ -103,6 +104,8 @@ Result<MasterListRec> prepareNewEntry(const MasterListRec& typed, const TMLDispl
 
 Result<int> insertNewEntry(ORVDataModule& dm, const MasterListRec& prepared)
 {
+    if (const Status st = grid::checkEnteredCell(dm, prepared.ColNum, prepared.RowNum); !st)
+        return st.message();
     if (store::countInRange(dm, store::TableId::MasterList, QStringLiteral("IndxColRow"),
                             {prepared.ColNum, prepared.RowNum}) > 0)
         return blankCellMessage();

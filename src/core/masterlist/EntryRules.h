@@ -60,8 +60,8 @@ Message nameOnListMessage();       // "Short Name is already on the Master List.
 Result<MasterListRec> prepareNewEntry(const MasterListRec& typed, const TMLDisplayArray& display);
 
 // Adds a prepared entry and its ten allocation rows in one transaction; the cell
-// (RowNum, ColNum) must be blank (refused with blankCellMessage()). Returns the
-// new MLID.
+// (RowNum, ColNum) must be one the sheet shows (grid::checkEnteredCell) and blank
+// (refused with blankCellMessage()). Returns the new MLID.
 Result<int> insertNewEntry(ORVDataModule& dm, const MasterListRec& prepared);
 
 // prepareNewEntry against the module's sheet (MLDisplay), then insertNewEntry.

@@ -6,6 +6,7 @@
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::grid {
@@ -48,13 +49,13 @@ void MarkAccounts(ORVDataModule& dm, TMLDisplayArray& display, int pfID, int vie
     while (q.next()) {
         if (q.isNull(0) || q.isNull(1))
             continue;
-        const int row = int(q.int64(0)), col = int(q.int64(1));
+        const qint64 row = q.int64(0), col = q.int64(1);
         if (!display.contains(row, col))
             continue;
         const Mark m = markFor(q.real(2), view);
         if (!m.held)
             continue;
-        TMLDisplayCell& cell = display.at(row, col);
+        TMLDisplayCell& cell = display.at(int(row), int(col));
         cell.held = true;
         cell.marker = m.marker;
     }
@@ -126,7 +127,15 @@ QStringList loadHeadings(ORVDataModule& dm)
 
 bool isDataCell(int col, int row)
 {
-    return col >= 0 && col < kColumnCount && row >= 1;
+    return col >= 0 && col < kColumnCount && row >= 1 && row <= kMaxRowNum;
+}
+
+Status checkEnteredCell(ORVDataModule& dm, int col, int row)
+{
+    const int maxRow = sheetSize(dm).MaxRow;
+    if (!enterableCell(col, row, maxRow))
+        return cellOutsideSheetMessage(col, row, lastEnterableRow(maxRow));
+    return Status::success();
 }
 
 namespace {
@@ -150,17 +159,26 @@ Status placeAt(ORVDataModule& dm, qint64 mlID, int col, int row)
 
 Result<MoveResult> moveEntry(ORVDataModule& dm, int srcCol, int srcRow, int dstCol, int dstRow)
 {
-    if (!isDataCell(srcCol, srcRow))
-        return cellOutsideSheetMessage(srcCol, srcRow);
-    if (!isDataCell(dstCol, dstRow))
-        return cellOutsideSheetMessage(dstCol, dstRow);
+    const qint64 source = entryAt(dm, srcCol, srcRow);
+    // A blank source is a cell of the sheet too (its entry comes from the target).
+    if (!source)
+        if (Status st = checkEnteredCell(dm, srcCol, srcRow); !st.ok())
+            return st.message();
+    if (Status st = checkEnteredCell(dm, dstCol, dstRow); !st.ok())
+        return st.message();
     MoveResult r;
     if (srcCol == dstCol && srcRow == dstRow)
         return r;
-    const qint64 source = entryAt(dm, srcCol, srcRow);
     const qint64 target = entryAt(dm, dstCol, dstRow);
     if (!source && !target)
         return r;
+    // An entry stored outside the sheet comes in only to a blank cell: a swap
+    // would send the other entry out.
+    if (source && target && !isDataCell(srcCol, srcRow))
+        return Message::error(QStringLiteral("The entry at column %1, row %2 lies outside the sheet and can only be "
+                                             "moved to a blank cell.\r\rChoose a blank cell.")
+                                  .arg(srcCol + 1)
+                                  .arg(srcRow));
 
     Transaction tx(dm);
     Status st;
@@ -204,13 +222,19 @@ Message noEntryAtMessage(const QString& shortName)
     return Message::error(QStringLiteral("No Master List entry is named %1.").arg(shortName));
 }
 
-Message cellOutsideSheetMessage(int col, int row)
+Message outsideSheetWarning(const std::vector<MLOutsideEntry>& entries)
 {
-    return Message::error(QStringLiteral("Column %1, row %2 is not a cell of the Master List: columns run from 1 to "
-                                         "%3 and rows start at 1.")
-                              .arg(col + 1)
-                              .arg(row)
-                              .arg(kColumnCount));
+    QStringList lines;
+    for (const MLOutsideEntry& e : entries)
+        lines << QStringLiteral("%1 (column %2, row %3)").arg(e.ShortName.trimmed()).arg(e.ColNum + 1).arg(e.RowNum);
+    return Message::warning(
+        QStringLiteral("These Master List entries are stored outside the sheet (columns 1 to %1, rows 1 to %2) "
+                       "and are not shown:\r")
+            .arg(kColumnCount)
+            .arg(kMaxRowNum) +
+        lines.join(QLatin1Char('\r')) +
+        QStringLiteral("\r\rDelete them in Edit Table Entries, or move each to a blank cell with "
+                       "orvane-cli masterlist move NAME --col C --row R."));
 }
 
 Status eraseAllData(ORVDataModule& dm, const QString& templateDir, const QString& configPath,

@@ -17,7 +17,7 @@ class ORVDataModule;
 
 namespace grid {
 
-constexpr int kColumnCount = 100;   // grid columns 0..99, ColNum 0..99
+constexpr int kColumnCount = kSheetColumns;  // grid columns 0..99, ColNum 0..99
 constexpr int kHeadingCount = 100;  // MasterListColHdrs rows, ColNum 1..100
 constexpr int kRowHeight = 20;
 
@@ -47,7 +47,7 @@ void ClearMarks(TMLDisplayArray& display);
 void MarkAccounts(ORVDataModule& dm, TMLDisplayArray& display, int pfID, int view);
 
 struct LoadResult {
-    MLGridSize size;
+    MLGridSize size;    // size.outside: entries stored outside the sheet, not shown
     int rowLimit = 16;  // rowLimit(5): the empty sheet
 };
 // The whole sheet load: size, cells, the MasterList auto-increment counter, then
@@ -72,8 +72,12 @@ QStringList loadHeadings(ORVDataModule& dm);
 
 // ---- Moving entries --------------------------------------------------------
 
-// A data cell of the sheet: column 0..99, row 1 or more.
+// A data cell of the sheet: column 0..99, row 1..kMaxRowNum.
 bool isDataCell(int col, int row);
+
+// Success when (col, row) is a data cell the sheet shows now (column 0..99, row
+// 1..lastEnterableRow of the stored entries), else cellOutsideSheetMessage.
+Status checkEnteredCell(ORVDataModule& dm, int col, int row);
 
 struct MoveResult {
     bool changed = false;    // false: same cell, or both cells blank
@@ -82,7 +86,9 @@ struct MoveResult {
 // The drag-and-drop rule from cell (srcCol, srcRow) to (dstCol, dstRow), all in one
 // transaction: an occupied source moves to a blank target; a blank source takes
 // the target's entry; two entries swap through the unused cell ColNum 0, RowNum 0.
-// Refused (nothing changed) for a cell outside the data cells.
+// Refused (nothing changed) for a target outside the cells the sheet shows
+// (checkEnteredCell), and for such a source when it is blank. An entry stored
+// outside the sheet may be moved into it.
 Result<MoveResult> moveEntry(ORVDataModule& dm, int srcCol, int srcRow, int dstCol, int dstRow);
 
 // ---- Erase Table -------------------------------------------------------------
@@ -91,7 +97,8 @@ Result<MoveResult> moveEntry(ORVDataModule& dm, int srcCol, int srcRow, int dstC
 Message eraseTableQuestion();       // Warning, OK and Cancel
 Message blankQuickReportMessage();  // "No data on blank entry."
 Message noEntryAtMessage(const QString& shortName);
-Message cellOutsideSheetMessage(int col, int row);
+// The start-up warning that lists entries stored outside the sheet (not shown).
+Message outsideSheetWarning(const std::vector<MLOutsideEntry>& entries);
 
 // Erase of all data: the tables closed, the nine template tables copied over the
 // data path, the tables opened again, then ORV.cfg rewritten with its defaults and

@@ -1,5 +1,6 @@
 #include "core/prices/AdjPrices.h"
 
+#include "core/base/Format.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -215,10 +216,25 @@ QString fillStatusText() { return QStringLiteral("Checking holes / resetting adj
 QString adjustStatusText() { return QStringLiteral("Adjusting for distributions..."); }
 QString holesStatusText() { return QStringLiteral("Filling in holes..."); }
 
+Message futurePriceMessage(Day date)
+{
+    Message m = Message::warning(QStringLiteral("A closing price cannot be entered for ") + fmtDate(date) +
+                                 QStringLiteral(", a day after today.\r\rCheck the date and try again."));
+    m.beep = true;
+    return m;
+}
+
+bool priceDateAllowed(Day date)
+{
+    return date <= today();
+}
+
 Status StorePrice(ORVDataModule& dm, int mlID, double price, Day date)
 {
     if (!std::isfinite(price))
         return Message::error(QStringLiteral("The price is not a number."));
+    if (!priceDateAllowed(date))
+        return futurePriceMessage(date);
     PriceRec r;
     r.MLID = mlID;
     r.Date = date;

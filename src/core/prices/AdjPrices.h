@@ -41,9 +41,17 @@ QString fillStatusText();    // "Checking holes / resetting adj prices..."
 QString adjustStatusText();  // "Adjusting for distributions..."
 QString holesStatusText();   // "Filling in holes..."
 
+// The refusal of a closing price dated after today (a warning with a beep). Every
+// weekday between an issue's prices gets a record, so one mistyped year would
+// otherwise fill the table with millions of holes.
+Message futurePriceMessage(Day date);
+// True when a closing price may be stored for the day: not after today.
+bool priceDateAllowed(Day date);
+
 // Edits the (MLID, date) record or inserts one; Price and AdjPrice both take the
-// price. Opens no transaction of its own. A price that is not a finite number is
-// refused.
+// price. Opens no transaction of its own. A price that is not a finite number, or
+// a date after today (futurePriceMessage), is refused. Every writer of closing
+// prices goes through here.
 Status StorePrice(ORVDataModule& dm, int mlID, double price, Day date);
 
 // First and last record dates of the issue (dates rounded to whole days); no

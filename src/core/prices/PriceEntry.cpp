@@ -119,8 +119,18 @@ std::vector<YearRow> YearRows(ORVDataModule& dm, int mlID, int year)
 
 QString yearSaveStatusText(int year) { return QStringLiteral("Saving prices for ") + QString::number(year); }
 
+int futureYearRow(const std::vector<YearRow>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!isNoPrice(rows[i].price) && !priceDateAllowed(rows[i].date))
+            return int(i);
+    return -1;
+}
+
 Status SaveYearRows(ORVDataModule& dm, int mlID, const std::vector<YearRow>& rows, Progress& bar)
 {
+    if (const int future = futureYearRow(rows); future >= 0)
+        return futurePriceMessage(rows[size_t(future)].date);
     Transaction tx(dm);
     if (!tx.started())
         return dbError(QStringLiteral("the transaction could not be started."));
@@ -240,6 +250,8 @@ Status StorePricesAndUpdate(ORVDataModule& dm, int mlID, const std::vector<std::
 Result<int> SaveDateRows(ORVDataModule& dm, std::vector<DateRow>& rows, Day day, Progress& bar,
                          const std::function<void(const DateRow&)>& showRow)
 {
+    if (!priceDateAllowed(day))
+        return futurePriceMessage(day);
     SetMoneyMarketRows(rows);
     const int count = int(std::count_if(rows.begin(), rows.end(), [](const DateRow& r) { return rowChanged(r); }));
     int written = 0;

@@ -63,7 +63,10 @@ std::vector<YearRow> YearRows(ORVDataModule& dm, int mlID, int year);
 // Save of the year view: stores every row with a price (changed or not), then
 // rebuilds the issue with the status texts "Re-assigning adjusted prices" and
 // "Adjusting all prices for distributions"; one transaction in all.
+// A row with a price dated after today is refused before anything is written
+// (futurePriceMessage); futureYearRow gives the first such row, -1 when none.
 QString yearSaveStatusText(int year);  // "Saving prices for <year>"
+int futureYearRow(const std::vector<YearRow>& rows);
 Status SaveYearRows(ORVDataModule& dm, int mlID, const std::vector<YearRow>& rows, Progress& bar);
 
 // Deletes the priced records of the issue on the given days, trims the unpriced
@@ -102,7 +105,8 @@ Status StorePricesAndUpdate(ORVDataModule& dm, int mlID, const std::vector<std::
 // Save of a date view: "$" rows take 1.0, then every changed row is stored with
 // the update rule, in row order. `showRow` is told each row before it is written.
 // Afterwards the loaded prices equal the prices. Returns the number of rows
-// written, or the error that stopped the save (rows before it stay written).
+// written, or the error that stopped the save (rows before it stay written). A
+// day after today is refused before any row is touched (futurePriceMessage).
 Result<int> SaveDateRows(ORVDataModule& dm, std::vector<DateRow>& rows, Day day, Progress& bar,
                          const std::function<void(const DateRow&)>& showRow = {});
 

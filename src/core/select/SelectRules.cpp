@@ -112,9 +112,9 @@ void refreshSelectedFlags(ORVDataModule& dm, TMLDisplayArray& display)
             display.at(r, c).selected = false;
     auto q = dm.query(QStringLiteral("SELECT RowNum, ColNum, Selected FROM ") + mlTable());
     while (q.next()) {
-        const int row = int(q.int64(0)), col = int(q.int64(1));
+        const qint64 row = q.int64(0), col = q.int64(1);
         if (display.contains(row, col))
-            display.at(row, col).selected = q.int64(2) != 0;
+            display.at(int(row), int(col)).selected = q.int64(2) != 0;
     }
 }
 

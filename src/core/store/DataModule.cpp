@@ -428,6 +428,10 @@ void ORVDataModule::installRules()
     ml.beforePost = [this](Table& t) -> Status {
         if (!MLValidationOn || t.state() != TableState::Edit)
             return Status::success();
+        const Status cell = checkMasterListCell(mlMemo_, t.value(QStringLiteral("RowNum")).toLongLong(),
+                                                t.value(QStringLiteral("ColNum")).toLongLong(), MLDisplay);
+        if (!cell)
+            return cell;
         return checkMasterListPost(mlMemo_, t.stringValue(QStringLiteral("Type")),
                                    t.stringValue(QStringLiteral("ShortName")), MLDisplay);
     };

@@ -93,6 +93,9 @@ struct MLEditMemo {
 // (trimmed here).
 Status checkMasterListPost(const MLEditMemo& memo, const QString& newType, const QString& newName,
                            const TMLDisplayArray& display);
+// The cell of an edited record: unchanged, or one the sheet shows (column 0..99,
+// row 1..MaxRow + 10 of the sheet as loaded); else cellOutsideSheetMessage.
+Status checkMasterListCell(const MLEditMemo& memo, qint64 newRow, qint64 newCol, const TMLDisplayArray& display);
 
 class ORVDataModule {
 public:

@@ -60,4 +60,14 @@ Status checkMasterListPost(const MLEditMemo& memo, const QString& type, const QS
     return Status::success();
 }
 
+Status checkMasterListCell(const MLEditMemo& memo, qint64 newRow, qint64 newCol, const TMLDisplayArray& display)
+{
+    if (newRow == memo.RowNum && newCol == memo.ColNum)
+        return Status::success();
+    const int maxRow = display.maxRow() >= 0 ? display.maxRow() : 5;
+    if (enterableCell(newCol, newRow, maxRow))
+        return Status::success();
+    return cellOutsideSheetMessage(newCol, newRow, lastEnterableRow(maxRow));
+}
+
 }  // namespace orv

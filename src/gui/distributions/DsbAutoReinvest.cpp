@@ -41,8 +41,8 @@ QLabel* readOnlyPanel(QWidget* owner, const char* name, const QString& text)
 }
 }  // namespace
 
-TfrmDsbAutoReinvest::TfrmDsbAutoReinvest(const dsb::DsbAmounts& amounts, QWidget* parent)
-    : QDialog(parent), amounts_(amounts)
+TfrmDsbAutoReinvest::TfrmDsbAutoReinvest(const dsb::DsbAmounts& amounts, QWidget* parent, bool lackingOnly)
+    : QDialog(parent), amounts_(amounts), lackingOnly_(lackingOnly)
 {
     setObjectName(QStringLiteral("frmDsbAutoReinvest"));
     setWindowTitle(QStringLiteral("Automatic Transaction Entry"));
@@ -165,7 +165,7 @@ void TfrmDsbAutoReinvest::bbtnOkClick()
         WaitCursor wait;
         bbtnOk->setEnabled(false);
         GuiProgress progress(ProgressBar1, stbPortfolioText);
-        const auto n = dsb::ReinvestAllPortfolios(*dm, mlID, amounts_, progress);
+        const auto n = dsb::ReinvestAllPortfolios(*dm, mlID, amounts_, progress, lackingOnly_);
         if (!n) {
             MessageDlgCtr(n.message());
             reject();
@@ -178,7 +178,7 @@ void TfrmDsbAutoReinvest::bbtnOkClick()
     // Confirmation mode: stop at each holding portfolio in turn.
     const auto all = store::portfolios(*dm);
     portfolioCount_ = int(all.size());
-    holders_ = dsb::HoldingPortfolios(*dm, mlID);
+    holders_ = lackingOnly_ ? dsb::PortfoliosLacking(*dm, mlID, amounts_) : dsb::HoldingPortfolios(*dm, mlID);
     // The bar counts every portfolio examined: a holder's place among all portfolios.
     examined_.clear();
     for (const auto& h : holders_)

@@ -4,7 +4,9 @@
 // either automatically for all of them or confirming each portfolio (Accept or
 // Skip). Portfolios are visited in short-name order; those without a holdings
 // record are passed over. Cancel closes the window; portfolios already handled
-// keep their transactions.
+// keep their transactions. Opened for an existing distribution (lackingOnly), it
+// also passes over the portfolios that already have that day's Income or
+// CapGain transactions, so the distribution is entered where it is missing.
 
 #include "core/distributions/Distributions.h"
 
@@ -23,7 +25,7 @@ namespace orv {
 class TfrmDsbAutoReinvest : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmDsbAutoReinvest(const dsb::DsbAmounts& amounts, QWidget* parent = nullptr);
+    explicit TfrmDsbAutoReinvest(const dsb::DsbAmounts& amounts, QWidget* parent = nullptr, bool lackingOnly = false);
 
     QLabel* lblQuestion = nullptr;
     QLabel* pnlSecurity = nullptr;
@@ -60,6 +62,7 @@ private:
     // Moves to the next holding portfolio from position pos_; closes when none is left.
     void advance();
     dsb::DsbAmounts amounts_;
+    bool lackingOnly_ = false;
     std::vector<dsb::HoldingPortfolio> holders_;  // holding portfolios, short-name order
     std::vector<int> examined_;  // per holder: portfolios examined when it is reached
     int portfolioCount_ = 0;

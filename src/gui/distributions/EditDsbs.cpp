@@ -10,6 +10,7 @@
 #include "gui/base/TableStyle.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/distributions/DsbAddEdit.h"
+#include "gui/distributions/DsbAutoReinvest.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -162,9 +163,12 @@ TfrmEditDsbs::TfrmEditDsbs(QWidget* parent) : QDialog(parent)
     bbtnDeleteDsb->setObjectName(QStringLiteral("bbtnDeleteDsb"));
     btnDeleteAllDsbs = new QPushButton(QStringLiteral("Delete A&ll Distributions"), this);
     btnDeleteAllDsbs->setObjectName(QStringLiteral("btnDeleteAllDsbs"));
+    btnEnterInPortfolios = new QPushButton(QStringLiteral("Enter in &Portfolios..."), this);
+    btnEnterInPortfolios->setObjectName(QStringLiteral("btnEnterInPortfolios"));
+    btnEnterInPortfolios->setToolTip(QStringLiteral("Enter the distribution in the portfolios that do not have it yet"));
     btnExit = new QPushButton(QStringLiteral("E&xit"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
-    for (QPushButton* b : {bbtnAddDisbribution, btnEditDsb, bbtnDeleteDsb, btnDeleteAllDsbs, btnExit})
+    for (QPushButton* b : {bbtnAddDisbribution, btnEditDsb, bbtnDeleteDsb, btnDeleteAllDsbs, btnEnterInPortfolios, btnExit})
         b->setAutoDefault(false);
 
     StatusBar1 = new QStatusBar(this);
@@ -188,6 +192,7 @@ TfrmEditDsbs::TfrmEditDsbs(QWidget* parent) : QDialog(parent)
     buttons1->addWidget(bbtnDeleteDsb);
     auto* buttons2 = new QHBoxLayout;
     buttons2->addWidget(btnDeleteAllDsbs);
+    buttons2->addWidget(btnEnterInPortfolios);
     buttons2->addStretch(1);
     buttons2->addWidget(btnExit);
     auto* main = new QVBoxLayout(this);
@@ -203,6 +208,7 @@ TfrmEditDsbs::TfrmEditDsbs(QWidget* parent) : QDialog(parent)
     connect(btnEditDsb, &QPushButton::clicked, this, [this] { btnEditDsbClick(); });
     connect(bbtnDeleteDsb, &QPushButton::clicked, this, [this] { bbtnDeleteDsbClick(); });
     connect(btnDeleteAllDsbs, &QPushButton::clicked, this, [this] { btnDeleteAllDsbsClick(); });
+    connect(btnEnterInPortfolios, &QPushButton::clicked, this, [this] { btnEnterInPortfoliosClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(OvcDbTableDistributions, &QTableView::doubleClicked, this, [this] { btnEditDsbClick(); });
     for (QToolButton* b : {navFirst, navPrior, navNext, navLast})
@@ -265,12 +271,13 @@ void TfrmEditDsbs::updateButtons()
     const bool any = !rows().empty();
     btnEditDsb->setEnabled(any);
     bbtnDeleteDsb->setEnabled(any);
+    btnEnterInPortfolios->setEnabled(any);
 }
 
 void TfrmEditDsbs::setAllEnabled(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{DBNavigator1, bbtnAddDisbribution, btnEditDsb, bbtnDeleteDsb,
-                                                      btnDeleteAllDsbs, btnExit})
+                                                      btnDeleteAllDsbs, btnEnterInPortfolios, btnExit})
         w->setEnabled(on);
     if (on)
         updateButtons();
@@ -320,6 +327,20 @@ void TfrmEditDsbs::btnEditDsbClick()
     runDialog(rows()[size_t(row)], false);
 }
 
+Status TfrmEditDsbs::finishChange(Transaction& change, Status st)
+{
+    if (st)
+        st = change.commit();
+    if (!st) {
+        change.rollback();
+        MessageDlgCtr(st.message());
+    }
+    reload();
+    stbText->clear();
+    ProgressBar1->setValue(0);
+    return st;
+}
+
 void TfrmEditDsbs::bbtnDeleteDsbClick()
 {
     ORVDataModule* dm = session::dataModule();
@@ -331,21 +352,23 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
     const int mlID = appState().CurMLID;
     const Day exDate = rows()[size_t(row)].ExDate;
     GuiProgress progress(ProgressBar1, stbText);
+    // The distribution and, when the user says so, that day's transactions go as
+    // one change: a failure (or a crash) between them leaves both in place.
+    Transaction change(*dm);
+    Status st;
     {
         WaitCursor wait;
-        if (const Status st = dsb::DeleteDistribution(*dm, mlID, exDate, progress); !st)
-            MessageDlgCtr(st.message());
+        st = dsb::DeleteDistribution(*dm, mlID, exDate, progress);
     }
     stbText->clear();
     reload();
-    if (MessageDlgCtr(dsb::deleteTxQuestion(exDate), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (st && MessageDlgCtr(dsb::deleteTxQuestion(exDate), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteDsbTransactions(*dm, mlID, exDate, progress);
         if (!n)
-            MessageDlgCtr(n.message());
+            st = n.message();
     }
-    stbText->clear();
-    ProgressBar1->setValue(0);
+    finishChange(change, st);
     updateButtons();
     goToRow(int(rows().size()) - 1);
     OvcDbTableDistributions->setFocus();
@@ -363,27 +386,52 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
     }
     const int mlID = appState().CurMLID;
     GuiProgress progress(ProgressBar1, stbText);
+    // One change, as for a single distribution.
+    Transaction change(*dm);
     std::vector<Day> days;
+    Status st;
     {
         WaitCursor wait;
         const auto deleted = dsb::DeleteAllDistributions(*dm, mlID, progress);
         if (!deleted)
-            MessageDlgCtr(deleted.message());
+            st = deleted.message();
         else
             days = *deleted;
     }
     reload();
-    if (!days.empty() && MessageDlgCtr(dsb::deleteAllTxQuestion(), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (st && !days.empty() &&
+        MessageDlgCtr(dsb::deleteAllTxQuestion(), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteAllDsbTransactions(*dm, mlID, days, progress);
         if (!n)
-            MessageDlgCtr(n.message());
+            st = n.message();
     }
-    stbText->clear();
-    ProgressBar1->setValue(0);
-    QApplication::beep();
-    MessageDlgCtr(dsb::allDoneText(), MsgType::Information, Btn::OK);
+    st = finishChange(change, st);
+    if (st) {
+        QApplication::beep();
+        MessageDlgCtr(dsb::allDoneText(), MsgType::Information, Btn::OK);
+    }
     setAllEnabled(true);
+}
+
+void TfrmEditDsbs::btnEnterInPortfoliosClick()
+{
+    ORVDataModule* dm = session::dataModule();
+    const int row = currentRow();
+    if (!dm || row < 0)
+        return;
+    const dsb::DsbAmounts amounts = dsb::DsbAmounts::of(rows()[size_t(row)]);
+    if (!dsb::CallsForAutoEntry(amounts))
+        MessageDlgCtr(dsb::nothingToEnterMessage());
+    else if (dsb::PortfoliosLacking(*dm, appState().CurMLID, amounts).empty())
+        MessageDlgCtr(dsb::noPortfolioLacksMessage(amounts.ExDate));
+    else {
+        TfrmDsbAutoReinvest w(amounts, this, true);
+        if (TfrmDsbAddEdit::prepareAutoReinvest())
+            TfrmDsbAddEdit::prepareAutoReinvest()(w);
+        w.exec();
+    }
+    OvcDbTableDistributions->setFocus();
 }
 
 }  // namespace orv

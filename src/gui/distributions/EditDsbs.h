@@ -3,7 +3,9 @@
 // (CurMLID) by ex-date, opening on the newest, with a navigator and the commands
 // Add, Edit, Delete and Delete All. Deleting asks first and then whether the
 // "Income" and "CapGain" transactions of that ex-date should go too (every
-// portfolio, holdings recomputed).
+// portfolio, holdings recomputed). "Enter in Portfolios" enters the active
+// distribution in the holding portfolios that do not have it yet (Automatic
+// Transaction Entry, all of them or confirming each).
 
 #include "core/store/Records.h"
 
@@ -22,6 +24,7 @@ class QToolButton;
 namespace orv {
 
 class TfrmDsbAddEdit;
+class Transaction;
 
 class TDsbListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -55,6 +58,7 @@ public:
     QPushButton* btnEditDsb = nullptr;
     QPushButton* bbtnDeleteDsb = nullptr;
     QPushButton* btnDeleteAllDsbs = nullptr;
+    QPushButton* btnEnterInPortfolios = nullptr;
     QPushButton* btnExit = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* stbText = nullptr;
@@ -69,6 +73,7 @@ public:
     void btnEditDsbClick();
     void bbtnDeleteDsbClick();
     void btnDeleteAllDsbsClick();
+    void btnEnterInPortfoliosClick();
 
     // Lets tests reach the add/edit dialog before it runs.
     static std::function<void(TfrmDsbAddEdit&)>& prepareAddEdit();
@@ -79,6 +84,9 @@ protected:
 
 private:
     void reload();
+    // Ends a delete: commits the change when st is a success, else rolls it back
+    // and shows st; then shows the list as stored. Returns the outcome.
+    Status finishChange(Transaction& change, Status st);
     void goToExDate(Day exDate);
     void updateButtons();
     void setAllEnabled(bool on);

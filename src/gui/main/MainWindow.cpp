@@ -288,6 +288,21 @@ void TfrmMain::LoadGrid()
     if (ORVDataModule* dm = session::dataModule()) {
         const grid::LoadResult r = grid::LoadGrid(*dm, dm->MLDisplay, s.ActivePfID, s.Config.MLDisplayInvMarkerType);
         grid_->gridModel()->setDisplay(&dm->MLDisplay, r.rowLimit);
+        // Entries stored outside the sheet are not shown; say so once for each
+        // new set of them (at start-up with the other warnings).
+        QList<qint64> outside;
+        for (const MLOutsideEntry& e : r.size.outside)
+            outside << e.MLID;
+        if (outside != outsideReported_) {
+            outsideReported_ = outside;
+            if (!outside.isEmpty()) {
+                const Message m = grid::outsideSheetWarning(r.size.outside);
+                if (painted_)
+                    MessageDlgCtr(m);
+                else
+                    pendingWarnings_.append(m);
+            }
+        }
     } else {
         grid_->gridModel()->setDisplay(nullptr, grid::rowLimit(5));
     }

@@ -138,6 +138,8 @@ private:
     bool warnTemplates_ = false;
     bool dataOpen_ = false;
     QList<Message> pendingWarnings_;
+    // Entries stored outside the sheet that were last reported (by MLID).
+    QList<qint64> outsideReported_;
 };
 
 }  // namespace orv

@@ -218,6 +218,11 @@ bool TPricesDateWindow::Save()
     ORVDataModule* dm = session::dataModule();
     if (!dm || date_ == kNoDay)
         return false;
+    if (!priceDateAllowed(date_)) {
+        MessageDlgCtr(futurePriceMessage(date_));
+        OvcCalendar->setFocus();
+        return false;
+    }
     WaitCursor wait;
     if (!frmDispEnteredPrices)
         frmDispEnteredPrices = new TfrmDispEnteredPrices(this);

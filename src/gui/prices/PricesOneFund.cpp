@@ -210,6 +210,11 @@ bool TfrmPricesOneFund::Save()
     refreshDataRange();
     if (!st) {
         MessageDlgCtr(st.message());
+        // A price dated after today: back to its row.
+        if (const int future = prices::futureYearRow(rows_); future >= 0) {
+            grid->goToRow(future);
+            grid->setFocus();
+        }
         return false;
     }
     changed_ = false;

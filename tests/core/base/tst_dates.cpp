@@ -1,7 +1,9 @@
 // Guards the weekday arithmetic behind every price series and weekly chart:
 // a wrong weekday numbering, FridayOnOrBefore landing on the wrong Friday, and
 // AddWeekdays miscounting across weekends (Friday+1, Monday-1, several weeks,
-// negative steps) — any slip shifts every later price position.
+// negative steps) — any slip shifts every later price position; and the date
+// typed on the command line read loosely (a slash, a time, trailing or leading
+// text, a day the month does not have taken as some date).
 #include <QtTest>
 
 #include "core/base/Dates.h"
@@ -129,6 +131,40 @@ private Q_SLOTS:
                                                      .arg(dateFromDay(want).toString(Qt::ISODate))));
             }
         }
+    }
+
+    void parseIsoDay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");  // kNoDay: refused
+        QTest::newRow("plain") << "2024-01-03" << d(2024, 1, 3);
+        QTest::newRow("leap day") << "2024-02-29" << d(2024, 2, 29);
+        QTest::newRow("last day of year 9999") << "9999-12-31" << d(9999, 12, 31);
+        QTest::newRow("slashes") << "2024/01/03" << int(kNoDay);
+        QTest::newRow("with a time") << "2024-01-03T00:00:00" << int(kNoDay);
+        QTest::newRow("trailing letter") << "2024-01-03x" << int(kNoDay);
+        QTest::newRow("second word") << "2024-01-03 2024" << int(kNoDay);
+        QTest::newRow("leading blank") << " 2024-01-03" << int(kNoDay);
+        QTest::newRow("trailing blank") << "2024-01-03 " << int(kNoDay);
+        QTest::newRow("30 February") << "2024-02-30" << int(kNoDay);
+        QTest::newRow("29 February of a common year") << "2023-02-29" << int(kNoDay);
+        QTest::newRow("month 13") << "2024-13-01" << int(kNoDay);
+        QTest::newRow("day 0") << "2024-01-00" << int(kNoDay);
+        QTest::newRow("year 0") << "0000-01-03" << int(kNoDay);
+        QTest::newRow("one-digit month") << "2024-1-03" << int(kNoDay);
+        QTest::newRow("signed year") << "+202-01-03" << int(kNoDay);
+        QTest::newRow("other digits") << QString::fromUtf8("\u0662\u0660\u0662\u0664-01-03") << int(kNoDay);
+        QTest::newRow("empty") << "" << int(kNoDay);
+    }
+    void parseIsoDay()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const std::optional<Day> got = orv::parseIsoDay(text);
+        if (expected == kNoDay)
+            QVERIFY2(!got, qPrintable(text));
+        else
+            QCOMPARE(got.value_or(kNoDay), expected);
     }
 };
 

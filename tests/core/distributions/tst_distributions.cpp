@@ -5,7 +5,11 @@
 // a save or delete, reinvestment figures (shares, amounts, cash receipts by the
 // holding's option, splits, holdings at the ex-date, portfolios that sold out),
 // deletions that remove other transactions than that day's "Income" and
-// "CapGain" ones or leave holdings stale, and writes that are not rolled back.
+// "CapGain" ones or leave holdings stale, writes that are not rolled back; a
+// distribution added or deleted with its portfolio transactions that stops
+// half done (the distribution without its transactions, or the other way round)
+// when a write fails part-way; and a later entry of a distribution that enters
+// it twice in a portfolio or misses one that lacks it.
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
 #include "core/base/Progress.h"
@@ -79,6 +83,39 @@ DistributionRec dsbRec(int ml, Day ex, double total, double income, double capGa
     return r;
 }
 
+// Every row of every table, in stored order: what "nothing changed" compares.
+QString snapshot(ORVDataModule& dm)
+{
+    QString out;
+    for (const TableDef& def : tableDefs()) {
+        QStringList cols;
+        for (const FieldDef& f : def.fields)
+            cols << f.name;
+        Query q = dm.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                               .arg(cols.join(QStringLiteral(", ")), ORVDataModule::qualified(def.id)));
+        out += def.name + QLatin1Char('\n');
+        while (q.next()) {
+            for (int i = 0; i < cols.size(); ++i)
+                out += q.value(i).toString() + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+// A write that fails in the middle: the engine refuses `op` ("INSERT", "DELETE",
+// "UPDATE") on `table` for one portfolio, as a full disk or a damaged page would.
+void failWritesOf(ORVDataModule& dm, TableId table, const char* op, int pfID)
+{
+    const QString t = ORVDataModule::qualified(table);
+    const Status st = dm.exec(QStringLiteral("CREATE TEMP TRIGGER fault BEFORE %1 ON %2 WHEN %3.PfID = %4 "
+                                             "BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                                  .arg(QLatin1String(op), t, QLatin1String(qstrcmp(op, "DELETE") == 0 ? "OLD" : "NEW"))
+                                  .arg(pfID));
+    if (!st)
+        qFatal("trigger: %s", qPrintable(st.message().text));
+}
+
 struct Issue {
     OpenStore s;
     int ml;
@@ -109,6 +146,9 @@ private Q_SLOTS:
     void deleteOneWithTransactions();
     void deleteAllDistributions();
     void issueRefusals();
+    void oneChangeEach_data();
+    void oneChangeEach();
+    void enterLaterWhereMissing();
 };
 
 void TestDistributions::roundDecimals_data()
@@ -440,6 +480,113 @@ void TestDistributions::issueRefusals()
     QVERIFY(!b);
     QCOMPARE(b.message().text, QStringLiteral("A closing price must first be entered."));
     QVERIFY(dsb::checkIssueForDistributions(s.dm, *masterListEntry(s.dm, priced)));
+}
+
+// Adding a distribution with its transactions, and deleting it with them, is one
+// change: a write failing at the second portfolio (its transaction or its
+// holding) leaves every table as it was; without the fault all of it is there.
+void TestDistributions::oneChangeEach_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<int>("faultTable");  // TableId, -1 for no fault
+    QTest::addColumn<QString>("faultOp");
+    QTest::newRow("add, no fault") << true << -1 << QString();
+    QTest::newRow("add, second portfolio's transaction fails") << true << int(TableId::Transactions) << "INSERT";
+    QTest::newRow("add, second portfolio's holding fails") << true << int(TableId::TransxSummary) << "UPDATE";
+    QTest::newRow("delete, no fault") << false << -1 << QString();
+    QTest::newRow("delete, second portfolio's transaction fails") << false << int(TableId::Transactions) << "DELETE";
+    QTest::newRow("delete, second portfolio's holding fails") << false << int(TableId::TransxSummary) << "UPDATE";
+}
+
+void TestDistributions::oneChangeEach()
+{
+    QFETCH(bool, adding);
+    QFETCH(int, faultTable);
+    QFETCH(QString, faultOp);
+    Issue is;
+    ORVDataModule& dm = is.s.dm;
+    const int a = addPf(dm, "A"), b = addPf(dm, "B");
+    addTxOfType(dm, a, is.ml, kMonday, "Buy", 100, QString());
+    addTxOfType(dm, b, is.ml, kMonday, "Buy", 200, QString());
+    const Day ex = kMonday + 14;
+    NullProgress p;
+    DistributionRec d = dsbRec(is.ml, ex, 1.5, 1.0, 0.5, 30.0, 0);
+    if (!adding) {
+        int entered = 0;
+        QVERIFY(dsb::AddDistributionToPortfolios(dm, d, true, p, &entered).ok());
+        QCOMPARE(entered, 4);
+    }
+    const QString before = snapshot(dm);
+    if (faultTable >= 0)
+        failWritesOf(dm, TableId(faultTable), qPrintable(faultOp), b);
+
+    bool ok = false;
+    if (adding) {
+        int entered = 0;
+        const dsb::DsbCheck c = dsb::AddDistributionToPortfolios(dm, d, true, p, &entered);
+        ok = c.ok();
+        if (ok)
+            QCOMPARE(entered, 4);
+    } else {
+        const auto n = dsb::DeleteDistributionWithTransactions(dm, is.ml, ex, true, p);
+        ok = n.ok();
+        if (ok)
+            QCOMPARE(*n, 4);
+    }
+    QCOMPARE(dm.transactionDepth(), 0);
+    QCOMPARE(ok, faultTable < 0);
+    if (!ok) {
+        QCOMPARE(snapshot(dm), before);
+        return;
+    }
+    // All of the change: the distribution (or none), its adjusted prices and the
+    // transactions and holdings of both portfolios.
+    QCOMPARE(distributionsOf(dm, is.ml).size(), size_t(adding ? 1 : 0));
+    QVERIFY(std::fabs(pricesOf(dm, is.ml).front().AdjPrice - (adding ? 30.0 * 30.0 / 31.5 : 30.0)) < 1e-9);
+    QCOMPARE(transactionsOf(dm, a, is.ml).size(), size_t(adding ? 3 : 1));
+    QCOMPARE(transactionsOf(dm, b, is.ml).size(), size_t(adding ? 3 : 1));
+    QVERIFY(std::fabs(holding(dm, b, is.ml)->Shares - (adding ? 210.0 : 200.0)) < 1e-9);
+}
+
+// An existing distribution entered later: only the holding portfolios without
+// that day's Income or CapGain transactions (or the split's buy) get it, once.
+void TestDistributions::enterLaterWhereMissing()
+{
+    for (const bool split : {false, true}) {
+        Issue is;
+        ORVDataModule& dm = is.s.dm;
+        const int a = addPf(dm, "A"), b = addPf(dm, "B"), c = addPf(dm, "C");
+        for (int pf : {a, b, c})
+            addTxOfType(dm, pf, is.ml, kMonday, "Buy", 100, QString());
+        const Day ex = kMonday + 14;
+        NullProgress p;
+        DistributionRec d = split ? dsbRec(is.ml, ex, 0, 0, 0, 30.0, 2.0) : dsbRec(is.ml, ex, 0.6, 0.6, 0, 30.0, 0);
+        QVERIFY(dsb::SaveDistribution(dm, d, std::nullopt, p).ok());
+        const dsb::DsbAmounts amounts = dsb::DsbAmounts::of(d);
+        // A was entered at the time; C has only a usual buy that day.
+        QCOMPARE(*dsb::ReinvestForPortfolio(dm, a, is.ml, QStringLiteral("All"), amounts), 1);
+        addTxOfType(dm, c, is.ml, ex, "Buy", 1, QString());
+        QVERIFY(dsb::HasDsbTransactions(dm, a, is.ml, amounts));
+        QVERIFY(!dsb::HasDsbTransactions(dm, c, is.ml, amounts));
+
+        const auto lacking = dsb::PortfoliosLacking(dm, is.ml, amounts);
+        QCOMPARE(lacking.size(), size_t(2));
+        QCOMPARE(lacking[0].PfID, b);
+        QCOMPARE(lacking[1].PfID, c);
+        int skipped = -1;
+        const auto n = dsb::ReinvestAllPortfolios(dm, is.ml, amounts, p, true, &skipped);
+        QVERIFY(n);
+        QCOMPARE(*n, 2);
+        QCOMPARE(skipped, 1);
+        const double after = split ? 200.0 : 102.0;
+        QVERIFY(std::fabs(holding(dm, a, is.ml)->Shares - after) < 1e-9);
+        QVERIFY(std::fabs(holding(dm, b, is.ml)->Shares - after) < 1e-9);
+        QVERIFY(std::fabs(holding(dm, c, is.ml)->Shares - (split ? 202.0 : 103.02)) < 1e-9);
+        // A second run finds nothing left to enter.
+        QCOMPARE(*dsb::ReinvestAllPortfolios(dm, is.ml, amounts, p, true, &skipped), 0);
+        QCOMPARE(skipped, 3);
+        QVERIFY(dsb::PortfoliosLacking(dm, is.ml, amounts).empty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDistributions)

@@ -3,12 +3,16 @@
 // changes anything when refused, account marks at the wrong side of the 0.00005
 // shares tolerance or taken from another portfolio, a closed-account colour that
 // is not the selected colour with half its saturation, missing column headings,
-// and an erase that leaves old rows or old settings behind.
+// an erase that leaves old rows or old settings behind; a cell stored outside
+// the sheet (row 2147483647 crashed every start, row 99999999 took 15 GB) that
+// sizes the sheet, is placed or goes unreported; and a cell beyond the rows and
+// columns the sheet shows taken by a new entry or a move.
 #include <QtTest>
 
 #include "../store/StoreFixture.h"
 #include "core/base/TBXSubs.h"
 #include "core/config/ConfigFile.h"
+#include "core/masterlist/EntryRules.h"
 #include "core/masterlist/Grid.h"
 
 using namespace orv;
@@ -40,6 +44,17 @@ void addHolding(ORVDataModule& dm, int pfID, int mlID, double shares)
     Result<qint64> id = store::insertRow(dm, TableId::TransxSummary, store::toFields(h));
     if (!id.ok())
         qFatal("holding: %s", qPrintable(id.message().text));
+}
+
+// Stores a cell as a damaged or mistaken write would: straight into the table.
+void storeCell(ORVDataModule& dm, int mlID, qint64 col, qint64 row)
+{
+    const Status st = dm.exec(QStringLiteral("UPDATE %1 SET ColNum = ?, RowNum = ? WHERE MLID = ?")
+                                  .arg(ORVDataModule::qualified(TableId::MasterList)),
+                              {col, row, mlID});
+    if (!st.ok())
+        qFatal("update: %s", qPrintable(st.message().text));
+    dm.touch(TableId::MasterList);
 }
 
 QPair<int, int> cellOf(ORVDataModule& dm, int mlID)
@@ -144,6 +159,119 @@ private Q_SLOTS:
         QVERIFY(!r.ok());
         QVERIFY(!r.message().text.isEmpty());
         QCOMPARE(cellOf(s.dm, a), qMakePair(0, 1));
+    }
+
+    // An entry stored outside the sheet is reported, placed nowhere and sizes
+    // nothing; the others load as before.
+    void storedCellOutsideTheSheet_data()
+    {
+        QTest::addColumn<qint64>("col");
+        QTest::addColumn<qint64>("row");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("row 2147483647") << qint64(0) << qint64(2147483647) << true;
+        QTest::newRow("row 99999999") << qint64(2) << qint64(99999999) << true;
+        QTest::newRow("row beyond 32 bits") << qint64(1) << (qint64(1) << 32) + 2 << true;
+        QTest::newRow("first row past the bound") << qint64(0) << qint64(kMaxRowNum + 1) << true;
+        QTest::newRow("negative row") << qint64(0) << qint64(-3) << true;
+        QTest::newRow("column 101") << qint64(100) << qint64(2) << true;
+        QTest::newRow("column 2147483647") << qint64(2147483647) << qint64(2) << true;
+        QTest::newRow("negative column") << qint64(-1) << qint64(2) << true;
+        QTest::newRow("last row of the bound") << qint64(3) << qint64(kMaxRowNum) << false;
+    }
+    void storedCellOutsideTheSheet()
+    {
+        QFETCH(qint64, col);
+        QFETCH(qint64, row);
+        QFETCH(bool, outside);
+        orvtest::OpenStore s;
+        addEntry(s.dm, QStringLiteral("A"), 0, 1);
+        addEntry(s.dm, QStringLiteral("B"), 1, 2);
+        const int far = addEntry(s.dm, QStringLiteral("Far"), 0, 3);
+        storeCell(s.dm, far, col, row);
+        TMLDisplayArray display;
+        const grid::LoadResult r = grid::LoadGrid(s.dm, display, -1, grid::ViewNone);
+        QCOMPARE(display.at(1, 0).shortName, QStringLiteral("A"));
+        QCOMPARE(display.at(2, 1).shortName, QStringLiteral("B"));
+        if (!outside) {
+            QVERIFY(r.size.outside.empty());
+            QCOMPARE(display.maxRow(), int(row));
+            QCOMPARE(display.at(int(row), int(col)).shortName, QStringLiteral("Far"));
+            return;
+        }
+        // Sized by A and B only: 3 x 2 cells, 13 rows.
+        QCOMPARE(display.maxRow(), 2);
+        QCOMPARE(display.maxCol(), 1);
+        QCOMPARE(r.rowLimit, 13);
+        QCOMPARE(int(r.size.outside.size()), 1);
+        QCOMPARE(r.size.outside[0].MLID, qint64(far));
+        QCOMPARE(r.size.outside[0].RowNum, row);
+        QCOMPARE(r.size.outside[0].ColNum, col);
+        for (int y = 0; y <= display.maxRow(); ++y)
+            for (int x = 0; x <= display.maxCol(); ++x)
+                QVERIFY(display.at(y, x).shortName != QStringLiteral("Far"));
+        const Message m = grid::outsideSheetWarning(r.size.outside);
+        QCOMPARE(int(m.type), int(MsgType::Warning));
+        QVERIFY2(m.text.contains(QStringLiteral("Far (column %1, row %2)").arg(col + 1).arg(row)), qPrintable(m.text));
+        QVERIFY(m.text.contains(QStringLiteral("\r\r")));
+        // The entry can be brought back into the sheet, into a blank cell only
+        // (a cell the program can name: within 32 bits).
+        if (col == qint64(int(col)) && row == qint64(int(row))) {
+            QVERIFY(!grid::moveEntry(s.dm, int(col), int(row), 1, 2).ok());
+            QCOMPARE(cellOf(s.dm, int(far)), qMakePair(int(col), int(row)));
+            QVERIFY(grid::moveEntry(s.dm, int(col), int(row), 4, 12).ok());
+            QCOMPARE(cellOf(s.dm, far), qMakePair(4, 12));
+        }
+        QCOMPARE(s.dm.transactionDepth(), 0);
+    }
+
+    // A new entry and a move take only cells the sheet shows: columns 1 to 100,
+    // rows 1 to MaxRow + 10.
+    void enteredCellBounds_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("taken");
+        // The sheet holds A at (0,1) and B at (1,20): rows up to 30 are shown.
+        QTest::newRow("last row shown") << 2 << 30 << true;
+        QTest::newRow("last column") << 99 << 5 << true;
+        QTest::newRow("row past the last shown") << 2 << 31 << false;
+        QTest::newRow("row 2147483647") << 2 << 2147483647 << false;
+        QTest::newRow("row 99999999") << 2 << 99999999 << false;
+        QTest::newRow("column 101") << 100 << 5 << false;
+        QTest::newRow("heading row") << 2 << 0 << false;
+        QTest::newRow("negative column") << -1 << 5 << false;
+    }
+    void enteredCellBounds()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(bool, taken);
+        for (bool byMove : {false, true}) {
+            orvtest::OpenStore s;
+            const int a = addEntry(s.dm, QStringLiteral("A"), 0, 1);
+            addEntry(s.dm, QStringLiteral("B"), 1, 20);
+            fillMLDisplay(s.dm, s.dm.MLDisplay);
+            Status st;
+            if (byMove) {
+                const auto moved = grid::moveEntry(s.dm, 0, 1, col, row);
+                st = moved.ok() ? Status::success() : Status(moved.message());
+                QCOMPARE(cellOf(s.dm, a), taken ? qMakePair(col, row) : qMakePair(0, 1));
+            } else {
+                MasterListRec typed = newEntryDefaults(row, col);
+                typed.ShortName = QStringLiteral("New");
+                const auto id = addNewEntry(s.dm, typed);
+                st = id.ok() ? Status::success() : Status(id.message());
+                QCOMPARE(store::masterList(s.dm).size(), size_t(taken ? 3 : 2));
+            }
+            QCOMPARE(st.ok(), taken);
+            if (!taken)
+                QCOMPARE(st.message().text,
+                         QStringLiteral("Column %1, row %2 is not a cell of the Master List: columns run from 1 to 100 "
+                                        "and rows from 1 to 30.\r\rChoose a cell the sheet shows.")
+                             .arg(col + 1)
+                             .arg(row));
+            QCOMPARE(s.dm.transactionDepth(), 0);
+        }
     }
 
     void marking_data()

@@ -6,8 +6,9 @@
 // the date-window update rule touching older adjusted prices when only a new
 // stretch was added, or skipping the rebuild when a distribution lies on or after
 // the date; "$" rows not written as 1.0; the empty marker written as a price; a
-// delete that leaves distributions after the last price or trailing holes; and a
-// refused write leaving part of a batch stored.
+// delete that leaves distributions after the last price or trailing holes; a
+// refused write leaving part of a batch stored; and a price dated after today
+// taken by any writer (one mistyped year filled millions of holes).
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
 #include "core/prices/PriceEntry.h"
@@ -307,6 +308,74 @@ private Q_SLOTS:
         QVERIFY(!st.ok());
         QCOMPARE(int(store::pricesOf(s.dm, a).size()), 1);
         QCOMPARE(s.dm.transactionDepth(), 0);
+    }
+
+    // A closing price after today is refused by every price writer, before a
+    // record (or a hole up to that day) is written; today itself is taken.
+    void futureDateRefused_data()
+    {
+        QTest::addColumn<int>("writer");  // 0 StorePricesAndUpdate, 1 SaveYearRows, 2 SaveDateRows
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("refused");
+        const Day far = d(9999, 12, 31);  // a Friday
+        Day nextWeekday = today() + 1;
+        while (isWeekend(nextWeekday))
+            ++nextWeekday;
+        for (int w : {0, 1, 2}) {
+            const QByteArray n = QByteArray::number(w);
+            QTest::newRow("writer " + n + ", 9999-12-31") << w << int(far) << true;
+            QTest::newRow("writer " + n + ", next weekday") << w << int(nextWeekday) << true;
+            QTest::newRow("writer " + n + ", latest weekday up to today") << w << int(WeekendToFriday(today()))
+                                                                         << false;
+        }
+    }
+    void futureDateRefused()
+    {
+        QFETCH(int, writer);
+        QFETCH(int, day);
+        QFETCH(bool, refused);
+        OpenStore s;
+        const int a = int(addML(s.dm, "A", 1, 0));
+        const int m = int(addML(s.dm, "$Cash", 2, 0, "Money Market Fund"));
+        const Day start = d(2024, 1, 8);
+        storeAndRebuild(s.dm, a, {{start, 10.0}});
+        NullProgress bar;
+        Status st;
+        if (writer == 0) {
+            st = StorePricesAndUpdate(s.dm, a, {{d(2024, 1, 9), 11.0}, {day, 12.0}}, bar);
+        } else if (writer == 1) {
+            const int year = dateFromDay(day).year();
+            std::vector<YearRow> rows = YearRows(s.dm, a, year);
+            for (YearRow& r : rows)
+                if (r.date == day)
+                    r.price = 12.0;
+            QCOMPARE(futureYearRow(rows) >= 0 ? rows[size_t(futureYearRow(rows))].date : kNoDay,
+                     refused ? day : kNoDay);
+            st = SaveYearRows(s.dm, a, rows, bar);
+        } else {
+            std::vector<DateRow> rows = AlphaRows(s.dm);
+            LoadDatePrices(s.dm, rows, day);
+            for (DateRow& r : rows)
+                if (r.MLID == a)
+                    r.price = 12.0;
+            const auto res = SaveDateRows(s.dm, rows, day, bar);
+            st = res.ok() ? Status::success() : Status(res.message());
+            if (refused)  // the "$" row was not set to 1.0 either
+                for (const DateRow& r : rows)
+                    QVERIFY(r.MLID != m || isNoPrice(r.price));
+        }
+        QCOMPARE(s.dm.transactionDepth(), 0);
+        if (!refused) {
+            QVERIFY2(st.ok(), qPrintable(st.message().text));
+            return;
+        }
+        QVERIFY(!st.ok());
+        QVERIFY2(st.message().text.contains(QStringLiteral("after today")), qPrintable(st.message().text));
+        QVERIFY(st.message().text.contains(QStringLiteral("\r\r")));
+        const auto all = store::pricesOf(s.dm, a);
+        QCOMPARE(int(all.size()), 1);
+        QCOMPARE(all.front().Date, start);
+        QVERIFY(store::pricesOf(s.dm, m).empty());
     }
 };
 

@@ -6,8 +6,11 @@
 // portfolio, writing other figures than the reinvestment rules give, or writing
 // for a skipped portfolio in confirmation mode; deletions that leave the other
 // transactions' holdings stale or remove more than that day's distribution
-// transactions; Edit and Delete enabled on an empty list; and the progress window
-// "Write Distributions To Database" closing at the user's request.
+// transactions; Edit and Delete enabled on an empty list; the progress window
+// "Write Distributions To Database" closing at the user's request; a later entry
+// of a distribution that enters it again where it is already entered; and a
+// delete that stops half done (distribution gone, transactions kept) when the
+// second step fails.
 #include <QtTest>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -425,6 +428,92 @@ private Q_SLOTS:
         QVERIFY(!w.btnEditDsb->isEnabled());
         QVERIFY(w.btnDeleteAllDsbs->isEnabled());
         QVERIFY(w.DBNavigator1->isEnabled());
+    }
+
+    // "Enter in Portfolios": the distribution goes, with the confirmations, only
+    // to the holding portfolios that lack it; with none left it says so.
+    void enterLaterInPortfoliosLackingIt()
+    {
+        session::createHandler(program_, nullptr);
+        QVERIFY(session::openDataPath().ok());
+        fixture();
+        const int pfC = addPf("C");
+        buy(pfC, fund_, kMonday, 50);
+        NullProgress p;
+        DistributionRec r = dsb::newDistribution(fund_, kMonday + 14);
+        r.Total = r.Income = 1.0;
+        r.ReinvestPri = 20;
+        QVERIFY(dsb::SaveDistribution(dm(), r, std::nullopt, p).ok());
+        // Entered in A at the time; B and C were skipped.
+        QCOMPARE(*dsb::ReinvestForPortfolio(dm(), pfA_, fund_, "CapGain", dsb::DsbAmounts::of(r)), 1);
+
+        RecordingMessageSink sink;
+        TfrmEditDsbs w;
+        w.show();
+        QVERIFY(w.btnEnterInPortfolios->isEnabled());
+        QStringList seen;
+        TfrmDsbAddEdit::prepareAutoReinvest() = [&](TfrmDsbAutoReinvest& ar) {
+            QTimer::singleShot(0, &ar, [&] {
+                ar.rbConfirm->setChecked(true);
+                ar.bbtnOk->click();
+                seen << ar.stbPortfolioText->text();
+                ar.btnAccept->click();
+                seen << ar.stbPortfolioText->text();
+                ar.btnSkip->click();
+            });
+        };
+        w.btnEnterInPortfoliosClick();
+        QCOMPARE(seen, (QStringList{" B : B account", " C : C account"}));
+        QCOMPARE(dsbTx(pfA_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfB_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfB_)[0].Shares, 5.0);
+        QVERIFY(dsbTx(pfC).empty());
+        QVERIFY(sink.shown.isEmpty());
+
+        // Automatically this time: only C is left.
+        TfrmDsbAddEdit::prepareAutoReinvest() = [&](TfrmDsbAutoReinvest& ar) {
+            QTimer::singleShot(0, &ar, [&] { ar.bbtnOk->click(); });
+        };
+        w.btnEnterInPortfoliosClick();
+        QCOMPARE(dsbTx(pfB_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfC).size(), size_t(1));
+        QCOMPARE(store::holding(dm(), pfC, fund_)->Shares, 52.5);
+
+        TfrmDsbAddEdit::prepareAutoReinvest() = [&](TfrmDsbAutoReinvest&) { QFAIL("nothing is left to enter"); };
+        w.btnEnterInPortfoliosClick();
+        QCOMPARE(sink.texts(), QStringList{dsb::noPortfolioLacksMessage(kMonday + 14).text});
+    }
+
+    // Deleting a distribution with its transactions is one change: when deleting
+    // a transaction fails, the distribution is back as well.
+    void deleteWithTransactionsIsOneChange()
+    {
+        session::createHandler(program_, nullptr);
+        QVERIFY(session::openDataPath().ok());
+        fixture();
+        NullProgress p;
+        DistributionRec r = dsb::newDistribution(fund_, kMonday + 14);
+        r.Total = r.Income = 0.5;
+        r.ReinvestPri = 25;
+        QVERIFY(dsb::AddDistributionToPortfolios(dm(), r, true, p).ok());
+        // The engine refuses to delete B's transactions, as a failing disk would.
+        QVERIFY(dm().exec(QStringLiteral("CREATE TEMP TRIGGER fault BEFORE DELETE ON %1 WHEN OLD.PfID = %2 "
+                                         "BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                              .arg(ORVDataModule::qualified(store::TableId::Transactions))
+                              .arg(pfB_)));
+        RecordingMessageSink sink;
+        TfrmEditDsbs w;
+        w.show();
+        sink.answers = {MR::Yes, MR::Yes};
+        w.bbtnDeleteDsbClick();
+        QCOMPARE(sink.texts().size(), 3);
+        QVERIFY2(sink.texts()[2].contains("injected fault"), qPrintable(sink.texts()[2]));
+        QCOMPARE(store::distributionsOf(dm(), fund_).size(), size_t(1));
+        QCOMPARE(w.rows().size(), size_t(1));
+        QCOMPARE(dsbTx(pfA_).size(), size_t(1));
+        QCOMPARE(dsbTx(pfB_).size(), size_t(1));
+        QCOMPARE(dm().transactionDepth(), 0);
+        QVERIFY(dm().exec(QStringLiteral("DROP TRIGGER temp.fault")));
     }
 
     void writeWindowRefusesToClose()

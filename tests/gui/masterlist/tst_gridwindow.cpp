@@ -4,8 +4,9 @@
 // entries or accepts cells of another grid; the missing message for a right click
 // on a blank cell; account marks shown in the wrong colours or panels, or view
 // commands that work without a portfolio; Table Options whose Cancel keeps report
-// colours or whose Apply does not reach the grid; and Erase Table that erases on
-// Cancel or leaves data or settings behind on OK.
+// colours or whose Apply does not reach the grid; Erase Table that erases on
+// Cancel or leaves data or settings behind on OK; and an entry stored outside the
+// sheet that sizes it (row 2147483647 crashed the window) or goes unreported.
 #include <QtTest>
 #include <QAction>
 #include <QApplication>
@@ -172,6 +173,30 @@ private Q_SLOTS:
         QVERIFY(g->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         QCOMPARE(store::countInRange(dm(), store::TableId::MasterListColHdrs, QStringLiteral("IndxColNum"), {}), 100);
         QCOMPARE(g->rowHeight(5), 20);
+    }
+
+    void entryOutsideTheSheetReportedOnce()
+    {
+        RecordingMessageSink sink;
+        TfrmMain w(options());
+        showAndSettle(w);
+        OvcTableMasterList* g = w.masterListGrid();
+        addEntry(QStringLiteral("Alpha"), 0, 1);
+        const int far = addEntry(QStringLiteral("Far"), 1, 2);
+        QVERIFY(dm().exec(QStringLiteral("UPDATE %1 SET RowNum = 2147483647 WHERE MLID = ?")
+                              .arg(ORVDataModule::qualified(store::TableId::MasterList)),
+                          {far})
+                    .ok());
+        dm().touch(store::TableId::MasterList);
+        w.LoadGrid();
+        QCOMPARE(g->gridModel()->rowLimit(), 12);  // sized by Alpha alone
+        QCOMPARE(g->model()->index(0, 0).data().toString(), QStringLiteral("Alpha"));
+        QCOMPARE(sink.shown.size(), 1);
+        QVERIFY2(sink.texts().first().contains(QStringLiteral("Far (column 2, row 2147483647)")),
+                 qPrintable(sink.texts().first()));
+        // Not again while the same entries stay outside.
+        w.LoadGrid();
+        QCOMPARE(sink.shown.size(), 1);
     }
 
     void columnWidthsReadAndStored()

@@ -4,8 +4,9 @@
 // label behind, the date windows accepting a weekend date, "$" entries not
 // written as 1.0, the column switch taking an empty column, and the progress
 // window "Write Prices To Database" closing at the user's request instead of
-// recording a stop, and "Reset Adjusted Prices" running without a selection,
-// not repairing the selected issues, or not stopping after the issue in progress.
+// recording a stop, "Reset Adjusted Prices" running without a selection, not
+// repairing the selected issues, or not stopping after the issue in progress; and
+// a price dated after today stored, or refused without the focus on the date.
 #include <QtTest>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -211,6 +212,49 @@ private Q_SLOTS:
         w.grid->goToRow(rowOf(w.rows(), d(2024, 1, 8)));
         w.btnDeleteRecordsClick();
         QCOMPARE(int(store::pricesOf(dm(), fund_).size()), 2);
+    }
+
+    // A price after today is refused with the focus where the date is chosen:
+    // its row in "Edit Prices", the calendar in the date windows.
+    void futurePriceRefusedWithFocus()
+    {
+        RecordingMessageSink sink;
+        setCurrent(fund_);
+        {
+            TfrmPricesOneFund w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            w.OvcNumericFieldYearEntry->setValue(dateFromDay(today()).year() + 1);
+            w.btnDisplayPricesForYear->click();
+            auto* model = w.grid->priceModel();
+            QVERIFY(model->setData(model->index(10, 1), 12.0, Qt::EditRole));
+            w.grid->goToRow(0);
+            w.bbtnSavePrices->click();
+            QVERIFY(w.result() != int(QDialog::Accepted));
+            QCOMPARE(sink.shown.size(), 1);
+            QVERIFY2(sink.texts().first().contains("after today"), qPrintable(sink.texts().first()));
+            QCOMPARE(w.grid->currentIndex().row(), 10);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
+            QVERIFY(store::pricesOf(dm(), fund_).empty());
+        }
+        sink.shown.clear();
+        TfrmPricesAllFundsAlpha w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Day future = today() + 1;
+        while (isWeekend(future))
+            ++future;
+        w.setCalendarDay(future);
+        w.btnDisplayPricesForDateClick();
+        auto* model = w.grid->priceModel();
+        QVERIFY(model->setData(model->index(2, 1), 10.0, Qt::EditRole));  // Fund
+        w.bbtnSavePrices->click();
+        QVERIFY(w.result() != int(QDialog::Accepted));
+        QCOMPARE(sink.shown.size(), 1);
+        QVERIFY(sink.texts().first().contains("after today"));
+        QTRY_VERIFY(w.OvcCalendar->isAncestorOf(QApplication::focusWidget()));  // its day view
+        QVERIFY(store::pricesOf(dm(), fund_).empty());
+        QVERIFY(store::pricesOf(dm(), cash_).empty());  // "$" rows not written either
     }
 
     void dateWindowRefusesWeekend()
