@@ -28,7 +28,7 @@ std::optional<Day> isoDay(const QString& text)
 // Opens the data and finds the issue; 0 or the exit code (data closed again).
 int openIssue(Context& ctx, const QString& name, MasterListRec& issue)
 {
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     const auto ml = store::masterListByShortName(dataModule(), name);
     if (!ml) {
