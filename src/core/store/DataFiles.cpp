@@ -180,7 +180,7 @@ Message damagedFileMessage(const QString& path, const QString& detail)
 {
     return Message::error(QStringLiteral("The table file %1 is damaged (%2).\r\r"
                                          "Restore it from a backup; until then its data cannot be trusted.")
-                              .arg(native(path), detail));
+                              .arg(native(path), detail.simplified()));
 }
 
 QList<FileCheck> checkTableFiles(const QString& dataDir)
