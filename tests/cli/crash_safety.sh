@@ -129,17 +129,12 @@ reinvested() {  # a distribution entered into the portfolios, to delete again
     run "$1" dsb add "Sample Value" "$DSB_DAY" --reinvest-price 25 --total 0.5 --income 0.5 --reinvest-portfolios
 }
 
-# A weekday with a price of Sample Value after its last distribution.
-DSB_DAY=$(sqlite3 "$work/example/Prices.FF2" "SELECT date(Date + 2415018.5) FROM Prices
-    WHERE MLID = (SELECT MLID FROM MasterList WHERE ShortName = 'Sample Value') AND Price IS NOT NULL
-    ORDER BY Date DESC LIMIT 1 OFFSET 5" -cmd "ATTACH '$work/example/MasterList.FF2' AS m" 2>/dev/null)
-if [ -z "$DSB_DAY" ]; then
-    sqlite3 -cmd "ATTACH '$work/example/MasterList.FF2' AS ml" "$work/example/Prices.FF2" \
-        "SELECT date(p.Date + 2415018.5) FROM Prices p JOIN ml.MasterList m ON m.MLID = p.MLID
-         WHERE m.ShortName = 'Sample Value' AND p.Price IS NOT NULL ORDER BY p.Date DESC LIMIT 1 OFFSET 5" \
-        >"$work/day"
-    DSB_DAY=$(cat "$work/day")
-fi
+# A day with a price of Sample Value near the end of its history (day numbers
+# count from 1899-12-30).
+DSB_DAY=$(sqlite3 -readonly -cmd "ATTACH '$work/example/MasterList.FF2' AS ml" "$work/example/Prices.FF2" \
+    "SELECT date(p.Date + 2415018.5) FROM Prices p JOIN ml.MasterList m ON m.MLID = p.MLID
+     WHERE m.ShortName = 'Sample Value' AND p.Price IS NOT NULL ORDER BY p.Date DESC LIMIT 1 OFFSET 5")
+[ -n "$DSB_DAY" ] || { echo "FAIL: no price day of Sample Value in the example data"; exit 1; }
 
 case $group in
 core)
