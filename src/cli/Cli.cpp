@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "core/base/Dates.h"
+#include "core/config/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@ Registrar::Registrar(const char* name, const char* usage, const char* summary, V
 void printTable(Context& ctx, const QStringList& headers, const QList<QStringList>& rows,
                 const QList<bool>& rightAlign)
 {
+    if (!session::storageFault().ok())
+        return;
     if (ctx.tsv) {
         ctx.out << headers.join(QLatin1Char('\t')) << '\n';
         for (const QStringList& r : rows)
@@ -99,6 +102,7 @@ int fail(Context& ctx, const QString& text)
     QString t = text;
     t.replace(QStringLiteral("\r\r"), QStringLiteral(" "));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    ctx.reported << text;
     ctx.err << "orvane-cli: " << t << '\n';
     ctx.err.flush();
     return 1;

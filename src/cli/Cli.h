@@ -22,6 +22,7 @@ struct Context {
     QStringList args;        // the verb's own arguments
     QTextStream& out;
     QTextStream& err;
+    QStringList reported = {};  // errors already written to standard error
 };
 
 using VerbFn = std::function<int(Context&)>;
@@ -46,6 +47,8 @@ struct Registrar {
 
 // Prints rows: with --tsv a header line then tab-separated fields; otherwise
 // columns padded to their widest cell, numbers right-aligned when flagged.
+// Prints nothing when a read of the rows met a damaged file (the rows would be
+// incomplete); the run then ends with that file named.
 void printTable(Context& ctx, const QStringList& headers, const QList<QStringList>& rows,
                 const QList<bool>& rightAlign = {});
 

@@ -1,10 +1,11 @@
 #include "cli/OpenData.h"
 
+#include "core/config/AppState.h"
 #include "core/config/Session.h"
 
 namespace orv::cli {
 
-int openData(Context& ctx)
+QString prepareUserFolder(Context& ctx)
 {
     if (!ctx.userPath.isEmpty())
         qputenv("ORV_USER_PATH", ctx.userPath.toLocal8Bit());
@@ -12,11 +13,20 @@ int openData(Context& ctx)
     session::createHandler(ctx.programPath, &warnings);
     for (const Message& m : warnings)
         fail(ctx, m.text);
+    return ctx.dataPathOverride.isEmpty() ? appState().DataPath : ctx.dataPathOverride;
+}
+
+int openData(Context& ctx, Sheet sheet)
+{
+    prepareUserFolder(ctx);
+    const bool loadGrid = sheet == Sheet::Load;
     if (!ctx.dataPathOverride.isEmpty()) {
-        const Status st = session::openDataPathForRun(ctx.dataPathOverride);
+        const Status st = session::openDataPathForRun(ctx.dataPathOverride, loadGrid);
         return st.ok() ? 0 : fail(ctx, st.message().text);
     }
-    const Result<bool> opened = session::openDataPath();
+    session::OpenOptions options;
+    options.loadGrid = loadGrid;
+    const Result<bool> opened = session::openDataPath(options);
     if (!opened.ok())
         return fail(ctx, opened.message().text);
     if (opened.value())

@@ -6,9 +6,17 @@
 
 namespace orv::cli {
 
+// What a verb needs besides the tables: the Master List cells are loaded only
+// for verbs that place or show entries on the sheet.
+enum class Sheet { Load, Skip };
+
 // Prepares the user folder and opens the data path (the current one, or the
-// --data-path folder for this run only). Returns 0 or the exit code after the
-// error was reported.
-int openData(Context& ctx);
+// --data-path folder for this run only). A data folder that does not exist is
+// refused, never created. Returns 0 or the exit code after the error was reported.
+int openData(Context& ctx, Sheet sheet = Sheet::Load);
+
+// Prepares the user folder only (settings, first start) and gives the data path
+// this run works on, without opening it.
+QString prepareUserFolder(Context& ctx);
 
 }  // namespace orv::cli

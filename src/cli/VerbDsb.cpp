@@ -22,7 +22,7 @@ ORVDataModule& dataModule() { return *session::dataModule(); }
 // Opens the data and finds the issue; 0 or the exit code (data closed again).
 int openIssue(Context& ctx, const QString& name, MasterListRec& issue)
 {
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     const auto ml = store::masterListByShortName(dataModule(), name);
     if (!ml) {

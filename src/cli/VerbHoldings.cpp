@@ -18,7 +18,7 @@ int runHoldings(Context& ctx)
 {
     if (ctx.args.size() > 1 || (ctx.args.size() == 1 && ctx.args.first().startsWith(QLatin1String("--"))))
         return fail(ctx, QStringLiteral("usage: holdings [PORTFOLIO] [--tsv]"));
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ORVDataModule& dm = dataModule();
     std::vector<PortfolioRec> pfs;
@@ -74,7 +74,7 @@ int runSet(Context& ctx)
         return fail(ctx, usage);
     if (o.contains(QStringLiteral("reinvest")) && !tx::parseReinvest(o.value(QStringLiteral("reinvest"))))
         return fail(ctx, QStringLiteral("Reinvest must be None, CapGain or All."));
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ORVDataModule& dm = dataModule();
     int code = 0;

@@ -13,7 +13,7 @@ int runInfo(Context& ctx)
 {
     if (!ctx.args.isEmpty())
         return fail(ctx, QStringLiteral("info takes no arguments"));
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     const AppState& s = appState();
     const QString active = s.ActivePfID < 0 ? QString() : s.ActivePfShortName.trimmed();

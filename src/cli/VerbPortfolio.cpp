@@ -16,7 +16,7 @@ int runList(Context& ctx)
 {
     if (!ctx.args.isEmpty())
         return fail(ctx, QStringLiteral("usage: portfolio list [--tsv]"));
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     QList<QStringList> rows;
     const int active = appState().ActivePfID;
@@ -57,7 +57,7 @@ int runAdd(Context& ctx)
     if (positional.size() != 1)
         return fail(ctx, usage);
     r.ShortName = positional.first();
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     const auto id = savePortfolio(dataModule(), r);
     if (!id) {
@@ -73,7 +73,7 @@ int runDelete(Context& ctx)
 {
     if (ctx.args.size() != 1)
         return fail(ctx, QStringLiteral("usage: portfolio delete SHORT"));
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ORVDataModule& dm = dataModule();
     const auto pf = portfolioByShortName(dm, ctx.args.first());

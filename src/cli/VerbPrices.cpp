@@ -41,7 +41,7 @@ QString unknownNameText(const QString& name)
 // Opens the data, finds the entry; on failure the exit code is in rc.
 std::optional<MasterListRec> openEntry(Context& ctx, const QString& name, int& rc)
 {
-    rc = openData(ctx);
+    rc = openData(ctx, Sheet::Skip);
     if (rc)
         return std::nullopt;
     ORVDataModule* dm = session::dataModule();

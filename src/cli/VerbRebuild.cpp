@@ -22,7 +22,7 @@ int runRebuild(Context& ctx)
     for (const QString& a : ctx.args)
         if (a.startsWith(QLatin1String("--")) && a != QLatin1String("--all"))
             return fail(ctx, QStringLiteral("unknown option %1").arg(a));
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ORVDataModule& dm = *session::dataModule();
     const std::vector<MasterListRec> entries = store::masterList(dm);
@@ -55,13 +55,19 @@ int runRebuild(Context& ctx)
     NullProgress perIssue;
     int done = 0;
     Status st;
-    for (int id : ids) {
-        bar.setStatus(names.value(id));
-        st = RebuildIssue(dm, id, perIssue);
-        if (!st)
-            break;
-        ++done;
-        bar.step();
+    {
+        // One command, one transaction: a run cut short keeps none of its issues.
+        Transaction whole(dm);
+        for (int id : ids) {
+            bar.setStatus(names.value(id));
+            st = RebuildIssue(dm, id, perIssue);
+            if (!st)
+                break;
+            ++done;
+            bar.step();
+        }
+        if (st)
+            st = whole.commit();
     }
     bar.finish();
     session::shutdown();

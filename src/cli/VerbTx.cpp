@@ -56,7 +56,7 @@ int runList(Context& ctx)
     QStringList pos;
     if (!splitArgs(ctx.args, {QStringLiteral("portfolio"), QStringLiteral("security")}, {}, o, pos) || !pos.isEmpty())
         return fail(ctx, QStringLiteral("usage: tx list [--portfolio P] [--security S] [--tsv]"));
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ViewChoice v;
     if (int rc = chooseView(ctx, o, v)) {
@@ -130,7 +130,7 @@ int runAdd(Context& ctx)
     r.Type = *shownType;
     r.Comment = o.value(QStringLiteral("comment"));
 
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ORVDataModule& dm = dataModule();
     const auto ml = store::masterListByShortName(dm, pos[1]);
@@ -187,7 +187,7 @@ int runDelete(Context& ctx)
         if (!ok || seq <= 0)
             return fail(ctx, usage);
     }
-    if (int rc = openData(ctx))
+    if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ORVDataModule& dm = dataModule();
     int code = 0;

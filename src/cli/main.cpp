@@ -1,6 +1,8 @@
 // orvane-cli: global options, then one verb with its arguments.
 #include "cli/Cli.h"
 
+#include "core/config/Session.h"
+
 #include "OrvVersion.h"
 
 #include <QCoreApplication>
@@ -74,7 +76,16 @@ int main(int argc, char** argv)
                     continue;
                 ctx.args.removeFirst();
             }
-            return v.run(ctx);
+            const int rc = v.run(ctx);
+            // A read that met a damaged file fails the run, whatever the verb made
+            // of the missing rows.
+            const orv::Status fault = orv::session::storageFault();
+            if (!fault.ok()) {
+                if (!ctx.reported.contains(fault.message().text))
+                    fail(ctx, fault.message().text);
+                return rc ? rc : 1;
+            }
+            return rc;
         }
     }
     return fail(ctx, QStringLiteral("unknown verb \"%1\" (see orvane-cli --help)").arg(verbName));

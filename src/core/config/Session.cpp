@@ -22,6 +22,9 @@ namespace {
 
 std::unique_ptr<ORVDataModule> g_dm;
 QStringList g_reopen;
+bool g_checkFilesOnOpen = false;
+Status g_lastFault;  // the fault of the module shut down last
+std::function<void(const Message&)> g_faultHandler;
 
 QString userFile(const char* name)
 {
@@ -47,7 +50,9 @@ Result<bool> completeDataPath(const QString& dataPath)
 
 // Show-handler steps 5 and 6 (and switch step 8): the active portfolio, then the
 // Master List cells.
-void loadActivePortfolioAndCells(ORVDataModule& dm)
+// A read that met a damaged file makes the open fail: the data shown would be
+// incomplete.
+Status loadActivePortfolioAndCells(ORVDataModule& dm, bool loadGrid = true)
 {
     AppState& s = appState();
     if (s.Config.SelectedPortfolioShort.trimmed().isEmpty()) {
@@ -55,7 +60,9 @@ void loadActivePortfolioAndCells(ORVDataModule& dm)
             s.Config.SelectedPortfolioShort = first->ShortName.left(12);
     }
     SelectActivePortfolio(dm, s, s.Config.SelectedPortfolioShort);
-    fillMLDisplay(dm, dm.MLDisplay);
+    if (loadGrid)
+        fillMLDisplay(dm, dm.MLDisplay);
+    return dm.storageFault();
 }
 
 Status openModuleOn(const QString& dataPath)
@@ -65,7 +72,31 @@ Status openModuleOn(const QString& dataPath)
     else
         g_dm = std::make_unique<ORVDataModule>();
     ORVDataModule::setInstance(g_dm.get());
-    return g_dm->open(dataPath);
+    g_dm->onStorageFault = g_faultHandler;
+    g_lastFault = Status::success();
+    Status st = g_dm->open(dataPath);
+    if (st && g_checkFilesOnOpen)
+        st = g_dm->quickCheck();
+    if (!st)
+        g_dm->close();
+    return st;
+}
+
+// Opens dataPath and loads what start-up shows; on a damaged file the module is
+// closed again.
+Status openAndLoad(const QString& dataPath, bool loadGrid)
+{
+    Status st = openModuleOn(dataPath);
+    if (st)
+        st = loadActivePortfolioAndCells(*g_dm, loadGrid);
+    if (!st)
+        g_dm->close();
+    return st;
+}
+
+QString nativeFolder(const QString& path)
+{
+    return QDir::toNativeSeparators(withoutTrailingSeparator(path));
 }
 
 }  // namespace
@@ -127,7 +158,10 @@ void createHandler(const QString& programPath, QList<Message>* warnings)
             setDataPath(f, alias->dataPath.trimmed());
     }
     s.setFolders(f);
-    QDir().mkpath(f.BackupPath);
+    // A data folder that is missing (a drive not connected) is not created here:
+    // start-up asks first.
+    if (QFileInfo(f.DataPath).isDir())
+        QDir().mkpath(f.BackupPath);
 
     initSharedFormats();
     ConfigLoad cfg = ReadConfig(userFile(kConfigFileName), formats().FmtDate);
@@ -136,20 +170,71 @@ void createHandler(const QString& programPath, QList<Message>* warnings)
         warn(*cfg.warning);
 }
 
-Result<bool> openDataPath()
+bool dataPathMissing()
+{
+    return !QFileInfo(appState().DataPath).isDir();
+}
+
+Message missingDataPathQuestion()
+{
+    Message m;
+    m.type = MsgType::Confirmation;
+    m.text = QStringLiteral("The data folder %1 cannot be found. It may be on a drive that is not connected.\r\r"
+                            "Yes: create empty data tables in that folder.\r"
+                            "No: choose another data folder.\r"
+                            "Cancel: start without data.")
+                 .arg(nativeFolder(appState().DataPath));
+    m.buttons = Btn::Yes | Btn::No | Btn::Cancel;
+    return m;
+}
+
+Message missingDataPathMessage()
+{
+    return Message::error(QStringLiteral("The data folder %1 cannot be found. It may be on a drive that is not "
+                                         "connected.\r\rConnect it, or name another folder with --data-path.")
+                              .arg(nativeFolder(appState().DataPath)));
+}
+
+Result<bool> openDataPath(const OpenOptions& options)
 {
     AppState& s = appState();
+    if (dataPathMissing()) {
+        if (!options.createMissingFolder)
+            return missingDataPathMessage();
+        if (!QDir().mkpath(s.BackupPath))
+            return Message::error(QStringLiteral("The folder %1 could not be created.\r\r"
+                                                 "Check that its parent folder is writable.")
+                                      .arg(nativeFolder(s.DataPath)));
+    }
     Result<bool> completed = completeDataPath(s.DataPath);
     if (!completed.ok())
         return completed.message();
-    if (Status st = openModuleOn(s.DataPath); !st.ok())
+    if (Status st = openAndLoad(s.DataPath, options.loadGrid); !st.ok())
         return st.message();
-    loadActivePortfolioAndCells(*g_dm);
     g_reopen = orv::reopenList(userFile(kDataPathsIniFileName), s.DataPath);
     return completed.value();
 }
 
-Status openDataPathForRun(const QString& folder)
+Status storageFault()
+{
+    if (g_dm && !g_dm->storageFault().ok())
+        return g_dm->storageFault();
+    return g_lastFault;
+}
+
+void setCheckFilesOnOpen(bool on)
+{
+    g_checkFilesOnOpen = on;
+}
+
+void setStorageFaultHandler(std::function<void(const Message&)> handler)
+{
+    g_faultHandler = std::move(handler);
+    if (g_dm)
+        g_dm->onStorageFault = g_faultHandler;
+}
+
+Status openDataPathForRun(const QString& folder, bool loadGrid)
 {
     AppState& s = appState();
     const QString path = withoutTrailingSeparator(QDir(folder).absolutePath());
@@ -161,8 +246,10 @@ Status openDataPathForRun(const QString& folder)
     Folders f = s.folders();
     setDataPath(f, path);
     s.setFolders(f);
-    loadActivePortfolioAndCells(*g_dm);
-    return Status::success();
+    const Status loaded = loadActivePortfolioAndCells(*g_dm, loadGrid);
+    if (!loaded)
+        g_dm->close();
+    return loaded;
 }
 
 QList<QPair<QString, qint64>> tableRowCounts()
@@ -199,6 +286,12 @@ Status switchDataPath(const QString& rawPath, const std::function<void(const Mes
     const QString path = withoutTrailingSeparator(QDir(rawPath).absolutePath());
     const QString iniPath = userFile(kDataPathsIniFileName);
     const QString oldPath = s.DataPath;
+    // A Reopen entry on a drive that is not connected must not become an empty
+    // data folder.
+    if (!QFileInfo(path).isDir())
+        return Message::error(QStringLiteral("The data folder %1 cannot be found. It may be on a drive that is "
+                                             "not connected.")
+                                  .arg(nativeFolder(path)));
 
     // 1. The current path's settings are kept in its own section.
     if (dataModule()) {
@@ -226,8 +319,8 @@ Status switchDataPath(const QString& rawPath, const std::function<void(const Mes
         opened = openModuleOn(f.DataPath);
     if (!opened.ok()) {
         // The folder cannot be used: go back to the data path that worked.
-        if (!oldPath.isEmpty() && openModuleOn(oldPath).ok())
-            loadActivePortfolioAndCells(*g_dm);
+        if (!oldPath.isEmpty() && QFileInfo(oldPath).isDir())
+            openAndLoad(oldPath, true);
         return opened;
     }
 
@@ -239,8 +332,10 @@ Status switchDataPath(const QString& rawPath, const std::function<void(const Mes
     // 6-8. Reopen list, the new path's settings, active portfolio and cells.
     pushReopen(g_reopen, path);
     readDataPathSection(iniPath, f.DataPath, s.Config);
-    loadActivePortfolioAndCells(*g_dm);
-    return Status::success();
+    const Status loaded = loadActivePortfolioAndCells(*g_dm);
+    if (!loaded)
+        g_dm->close();
+    return loaded;
 }
 
 QStringList reopenList()
@@ -267,8 +362,11 @@ QString windowIniPath()
 
 void shutdown()
 {
-    if (g_dm)
+    if (g_dm) {
+        if (!g_dm->storageFault().ok())
+            g_lastFault = g_dm->storageFault();
         g_dm->close();
+    }
     ORVDataModule::setInstance(nullptr);
     g_dm.reset();
     g_reopen.clear();

@@ -2,10 +2,10 @@
 
 #include "core/portfolios/HoldingsSummary.h"
 #include "core/store/DataFiles.h"
+#include "core/store/DataLock.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 #include <cmath>
 #include <sqlite3.h>
@@ -17,6 +17,12 @@ using namespace store;
 namespace {
 
 ORVDataModule* g_instance = nullptr;
+
+// The name a table's file has in the connection: MasterList.FF2 is "main".
+QString schemaOf(TableId id)
+{
+    return id == TableId::MasterList ? QStringLiteral("main") : tableDef(id).name;
+}
 
 QSet<QString>& openPaths()
 {
@@ -31,14 +37,12 @@ QString canonicalDir(const QString& dir)
     return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
 }
 
-QString inUseText(const QString& dir)
+// Result codes that mean the file itself is damaged or cannot be read.
+bool isStorageError(int rc)
 {
-    return QStringLiteral("The data folder %1 is already in use by another Orvane window.\r\r"
-                          "Close that window first, or choose another data folder.")
-        .arg(QDir::toNativeSeparators(dir));
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR;
 }
-
-const char* kLockFileName = "ORVData.lck";
 
 }  // namespace
 
@@ -116,6 +120,8 @@ bool Query::next()
     if (rc != SQLITE_DONE) {
         failed_ = true;
         error_ = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_)));
+        if (isStorageError(rc))
+            dm_->noteReadError(error_);
     }
     return false;
 }
@@ -176,6 +182,9 @@ Status Transaction::commit()
         return Message::error(QStringLiteral("Database error: the transaction could not be started."));
     if (finished_)
         return Status::success();
+    // Work that read a damaged file may rest on partial data: it is not kept.
+    if (!dm_.fault_.ok())
+        return dm_.fault_;
     const Status st = dm_.exec(QStringLiteral("RELEASE ") + name_);
     if (!st)
         return st;  // still open: the destructor rolls back
@@ -222,8 +231,7 @@ bool ORVDataModule::isDatabaseOpenOn(const QString& dir) { return openPaths().co
 
 QString ORVDataModule::qualified(TableId id)
 {
-    const QString schema = id == TableId::MasterList ? QStringLiteral("main") : tableDef(id).name;
-    return quoteIdent(schema) + QLatin1Char('.') + quoteIdent(tableDef(id).name);
+    return quoteIdent(schemaOf(id)) + QLatin1Char('.') + quoteIdent(tableDef(id).name);
 }
 
 Status ORVDataModule::open(const QString& dataPath)
@@ -234,29 +242,23 @@ Status ORVDataModule::open(const QString& dataPath)
     if (!QFileInfo(dataPath).isDir())
         return Message::error(
             QStringLiteral("The data folder %1 does not exist.").arg(QDir::toNativeSeparators(dataPath)));
+    fault_ = Status::success();
     const QString dir = canonicalDir(dataPath);
     if (openPaths().contains(dir))
-        return Message::error(inUseText(dir));
+        return store::DataLock::inUseMessage(dir);
 
-    auto lock = std::make_unique<QLockFile>(QDir(dir).filePath(QString::fromLatin1(kLockFileName)));
-    lock->setStaleLockTime(0);  // only a lock of a live process counts
-    if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError)
-            return Message::error(inUseText(dir));
-        return Message::error(QStringLiteral("The data folder %1 cannot be locked for use.\r\r"
-                                             "Check that the folder can be written.")
-                                  .arg(QDir::toNativeSeparators(dir)));
-    }
-    for (const auto& d : tableDefs()) {
-        const Status st = validateTableFile(QDir(dir).filePath(tableFileName(d.name)), d.name);
-        if (!st)
-            return st;  // the lock is released with `lock`
-    }
+    auto lock = std::make_unique<store::DataLock>();
+    if (Status st = lock->acquire(dir); !st)
+        return st;
     lock_ = std::move(lock);
     dataPath_ = dir;
     Status st = openDatabase();
-    if (st)
+    if (st) {
+        // Every file has been read for writing once: the journals that needed it
+        // are rolled back, so a super-journal no journal names is a leftover.
+        store::removeLeftoverSuperJournals(dir);
         st = SetTablesActive(true);
+    }
     if (!st) {
         close();
         return st;
@@ -271,7 +273,14 @@ Status ORVDataModule::openDatabase()
     if (dataPath_.isEmpty())
         return Message::error(QStringLiteral("No data folder is chosen."));
     const QDir dir(dataPath_);
-    const QByteArray mainPath = dir.filePath(tableFileName(QStringLiteral("MasterList"))).toUtf8();
+    auto fileOf = [&](const TableDef& d) { return dir.filePath(tableFileName(d.name)); };
+    for (const auto& d : tableDefs()) {
+        const QFileInfo fi(fileOf(d));
+        if (!fi.isFile())
+            return Message::error(
+                QStringLiteral("The table file %1 is missing.").arg(QDir::toNativeSeparators(fi.filePath())));
+    }
+    const QByteArray mainPath = fileOf(tableDef(TableId::MasterList)).toUtf8();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(mainPath.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
@@ -280,17 +289,26 @@ Status ORVDataModule::openDatabase()
                                   .arg(QDir::toNativeSeparators(QString::fromUtf8(mainPath)), err));
     }
     db_ = db;
+    fault_ = Status::success();
     sqlite3_busy_timeout(db_, 20000);
     sqlite3_extended_result_codes(db_, 1);
-    Status st = exec(QStringLiteral("PRAGMA main.journal_mode=DELETE"));
+    // One read-write connection for all nine files: the first read of each file
+    // (its check below) rolls back a journal a crash left, before anything else.
+    Status st;
     for (const auto& d : tableDefs()) {
-        if (!st || d.id == TableId::MasterList)
-            continue;
-        st = exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(d.name)),
-                  {dir.filePath(tableFileName(d.name))});
+        if (!st)
+            break;
+        // ATTACH reads the file's schema at once: a file that is not a database
+        // fails here and is named.
+        if (d.id != TableId::MasterList &&
+            !exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(d.name)), {fileOf(d)}).ok())
+            st = Message::error(QStringLiteral("The table file %1 cannot be opened (%2).\r\rIt may be damaged.")
+                                    .arg(QDir::toNativeSeparators(fileOf(d)), sqliteError()));
+        if (st)
+            st = store::validateTableSchema(db_, schemaOf(d.id), fileOf(d), d.name);
         if (st) {
             // journal_mode answers a row; run it as a query.
-            Query q = query(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quoteIdent(d.name)));
+            Query q = query(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quoteIdent(schemaOf(d.id))));
             st = q.exec();
         }
     }
@@ -303,6 +321,40 @@ Status ORVDataModule::openDatabase()
     openPaths().insert(dataPath_);
     touchAll();
     return Status::success();
+}
+
+Status ORVDataModule::quickCheck()
+{
+    if (!db_)
+        return Message::error(QStringLiteral("The database is not open."));
+    if (fault_.ok())
+        fault_ = findDamagedFile(QString());
+    return fault_;
+}
+
+Status ORVDataModule::findDamagedFile(const QString& readError) const
+{
+    // The engine does not say which attached file failed a read: the quick page
+    // check of each file finds the damaged one.
+    for (const auto& d : tableDefs()) {
+        const QStringList problems = store::integrityProblems(db_, schemaOf(d.id), true, 1);
+        if (!problems.isEmpty())
+            return store::damagedFileMessage(QDir(dataPath_).filePath(tableFileName(d.name)), problems.first());
+    }
+    if (readError.isEmpty())
+        return Status::success();
+    return Message::error(QStringLiteral("A table file in %1 could not be read (%2).")
+                              .arg(QDir::toNativeSeparators(dataPath_), readError));
+}
+
+void ORVDataModule::noteReadError(const QString& error)
+{
+    // While the files are being opened and checked, the open itself refuses.
+    if (!fault_.ok() || !db_ || !openPaths().contains(dataPath_))
+        return;
+    fault_ = findDamagedFile(error);
+    if (onStorageFault)
+        onStorageFault(fault_.message());
 }
 
 void ORVDataModule::closeDatabase()
@@ -321,10 +373,7 @@ void ORVDataModule::closeDatabase()
 void ORVDataModule::close()
 {
     closeDatabase();
-    if (lock_) {
-        lock_->unlock();
-        lock_.reset();
-    }
+    lock_.reset();  // removes ORVData.lck
     dataPath_.clear();
 }
 

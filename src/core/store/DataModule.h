@@ -3,8 +3,10 @@
 // "main" and the eight other table files attached under their table names
 // (rollback journal, so a transaction over several files commits atomically), the
 // nine table cursors with their rules, the transaction guard and a cache of
-// prepared statements. A lock file in the data path keeps a second Orvane process
-// (or a second module in this process) off the same data path.
+// prepared statements. An operating-system lock on ORVData.lck in the data path
+// keeps a second Orvane process (or a second module in this process) off the same
+// data path. A read that meets a damaged file records the fault in the module:
+// from then on no transaction commits, and callers report storageFault().
 
 #include "core/base/Message.h"
 #include "core/store/MLDisplay.h"
@@ -15,16 +17,19 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
-class QLockFile;
 
 namespace orv {
 
 class ORVDataModule;
+namespace store {
+class DataLock;
+}
 
 // A prepared statement taken from the module's cache; returned to it (reset,
 // bindings cleared) when the Query is destroyed. Bind positions are 1-based.
@@ -37,7 +42,8 @@ public:
     bool prepared() const { return st_ != nullptr; }
     Query& bind(int pos, const QVariant& v);
     Query& bindAll(const QVariantList& values);  // positions 1..n
-    // Next row: true while a row is available; false at the end or on an error.
+    // Next row: true while a row is available; false at the end or on an error
+    // (failed() tells them apart; a damaged file is also recorded in the module).
     bool next();
     // Runs to completion; the refusal carries the engine's message.
     Status exec();
@@ -110,9 +116,11 @@ public:
     // True while some module of this process has the database of dir open.
     static bool isDatabaseOpenOn(const QString& dir);
 
-    // Locks the data path, checks the nine table files, opens the database and
-    // the tables on their default indexes. A refusal names the bad file, or says
-    // the data path is used by another Orvane window.
+    // Locks the data path, opens the database (the nine files for writing, which
+    // rolls back a journal left by a crash), checks each file through that
+    // connection, removes leftover super-journals and opens the tables on their
+    // default indexes. A refusal names the bad file, or says the data path is used
+    // by another Orvane window.
     Status open(const QString& dataPath);
     // Closes the tables and the database and releases the data path.
     void close();
@@ -165,6 +173,17 @@ public:
 
     int transactionDepth() const { return txDepth_; }
 
+    // The first damaged or unreadable file met by a read since the database was
+    // last opened (naming the file; kept after close), or success. While set,
+    // Transaction::commit refuses.
+    Status storageFault() const { return fault_; }
+    // Called once when a fault is first recorded (the program shows it).
+    std::function<void(const Message&)> onStorageFault;
+    // The engine's quick page check of every open file; the refusal names the
+    // first damaged file and is recorded as storageFault() (without onStorageFault:
+    // the caller reports it).
+    Status quickCheck();
+
 private:
     friend class Query;
     friend class Transaction;
@@ -172,10 +191,13 @@ private:
     void finalizeAll();
     QString sqliteError() const;
     void installRules();
+    void noteReadError(const QString& error);
+    Status findDamagedFile(const QString& readError) const;
 
     sqlite3* db_ = nullptr;
     QString dataPath_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<store::DataLock> lock_;
+    Status fault_;
     std::vector<std::unique_ptr<Table>> tables_;
     QHash<QString, std::vector<sqlite3_stmt*>> stmtCache_;
     std::array<quint64, store::kTableCount> versions_{};

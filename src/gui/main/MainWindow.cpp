@@ -74,6 +74,7 @@ TfrmMain::TfrmMain(const MainWindowOptions& options, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    session::setStorageFaultHandler(nullptr);
     if (splash_)
         delete splash_;
 }
@@ -545,13 +546,34 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::runShowHandler()
 {
     showHandled_ = true;
-    auto opened = session::openDataPath();
-    if (!opened.ok()) {
-        dataOpen_ = false;
-        pendingWarnings_.append(opened.message());
-    } else {
-        dataOpen_ = true;
-        warnTemplates_ = opened.value();
+    // Every open of a data path checks the pages of the table files, and a damaged
+    // file met by a later read is reported as soon as the current action ends.
+    session::setCheckFilesOnOpen(true);
+    session::setStorageFaultHandler([this](const Message& m) {
+        QTimer::singleShot(0, this, [m] { MessageDlgCtr(m); });
+    });
+    // A data folder that has gone (a drive not connected) is not filled with
+    // empty tables unasked.
+    session::OpenOptions openOptions;
+    bool chooseOther = false;
+    bool openNow = true;
+    if (session::dataPathMissing()) {
+        if (splash_)
+            splash_->hide();
+        const int answer = MessageDlgCtr(session::missingDataPathQuestion());
+        openOptions.createMissingFolder = answer == MR::Yes;
+        chooseOther = answer == MR::No;
+        openNow = openOptions.createMissingFolder;
+    }
+    dataOpen_ = false;
+    if (openNow) {
+        auto opened = session::openDataPath(openOptions);
+        if (!opened.ok()) {
+            pendingWarnings_.append(opened.message());
+        } else {
+            dataOpen_ = true;
+            warnTemplates_ = opened.value();
+        }
     }
     // Headings, sheet and account display (show steps 5 and 6).
     reloadAfterTableExchange();
@@ -575,6 +597,11 @@ void TfrmMain::runShowHandler()
     }
     fillReopenMenu();
     InitWindowPlacement(this, QStringLiteral("frmMain"));
+    if (chooseOther) {
+        const QString folder = askDataFolder();
+        if (!folder.isEmpty())
+            switchDataPath(folder);
+    }
     QTimer::singleShot(0, this, [this] { if (!painted_) firstPaint(); });
 }
 
@@ -670,8 +697,10 @@ void TfrmMain::mmSaveWindowPositionsClick(bool checked)
     session::setSaveWindowPositions(checked);
 }
 
-void TfrmMain::mmSetNewDataPathClick()
+QString TfrmMain::askDataFolder()
 {
+    if (options_.chooseDataFolder)
+        return options_.chooseDataFolder();
     const QString current = session::currentDataPathForDisplay();
     QFileDialog dlg(this, QStringLiteral("Select New Data Path"));
     dlg.setFileMode(QFileDialog::Directory);
@@ -680,8 +709,15 @@ void TfrmMain::mmSetNewDataPathClick()
     dlg.setDirectory(current);
     dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Current Path: ") + current);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return;
-    switchDataPath(orv::withoutTrailingSeparator(dlg.selectedFiles().constFirst()));
+        return QString();
+    return orv::withoutTrailingSeparator(dlg.selectedFiles().constFirst());
+}
+
+void TfrmMain::mmSetNewDataPathClick()
+{
+    const QString folder = askDataFolder();
+    if (!folder.isEmpty())
+        switchDataPath(folder);
 }
 
 void TfrmMain::mmSwapPositionsClick()

@@ -24,6 +24,8 @@ struct MainWindowOptions {
     QString programPath;     // folder of DBTemplates/ and Example Data/; empty = the executable's
     int splashMinimumMs = 3000;
     bool showSplash = true;
+    // Chooses a data folder instead of the folder browser (tests); empty = cancelled.
+    std::function<QString()> chooseDataFolder;
 };
 
 class TfrmMain : public QMainWindow {
@@ -97,6 +99,8 @@ public:
     // Switches to another data folder (no trailing separator), as the folder
     // browser and the Reopen list do.
     void switchDataPath(const QString& path);
+    // The folder browser "Select New Data Path"; empty when cancelled.
+    QString askDataFolder();
 
 protected:
     void showEvent(QShowEvent* event) override;

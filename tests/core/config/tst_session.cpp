@@ -4,7 +4,9 @@
 // overwritten); a damaged table file is named and left alone; switching to a
 // never-used path gives the per-path defaults, and a switch that fails keeps the
 // program on the path that worked; a run that never opened its data does not
-// overwrite ORV.cfg.
+// overwrite ORV.cfg; a remembered data folder that has gone is never filled with
+// empty tables unasked; and with the check at open, a damaged page stops the open
+// by the file's name.
 #include <QtTest>
 #include <QTemporaryDir>
 
@@ -16,6 +18,8 @@
 #include "core/config/Session.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataModule.h"
+
+#include "../store/StoreFixture.h"
 
 using namespace orv;
 
@@ -163,6 +167,60 @@ private Q_SLOTS:
         QFile::remove(cfg);
         QVERIFY(session::closeHandler().ok());
         QVERIFY(!QFile::exists(cfg));
+    }
+
+    void missingDataFolderIsNotFilledUnasked()
+    {
+        makeProgramFolder(false);
+        start();
+        session::shutdown();
+        // The remembered folder is on a drive that is not connected.
+        const QString gone = tmp_->filePath(QStringLiteral("usb/Orvane Data"));
+        writeBytes(userPath_ + QStringLiteral("/ORVAlias.TXT"), "ORVData;" + gone.toUtf8() + "\n");
+        appState().reset();
+        start();
+        QVERIFY(!QFileInfo::exists(gone));  // start-up created nothing there
+        QVERIFY(session::dataPathMissing());
+        QCOMPARE(session::missingDataPathQuestion().buttons, Btn::Yes | Btn::No | Btn::Cancel);
+        QVERIFY(session::missingDataPathQuestion().text.contains(QDir::toNativeSeparators(gone)));
+
+        // Without an answer (the command line) the open is refused by name.
+        Result<bool> refused = session::openDataPath();
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.message().text.contains(QDir::toNativeSeparators(gone)), qPrintable(refused.message().text));
+        QVERIFY(!QFileInfo::exists(gone));
+        QVERIFY(!session::dataModule());
+        QVERIFY(!session::switchDataPath(gone, {}).ok());
+        QVERIFY(!QFileInfo::exists(gone));
+
+        // Yes: empty tables there, with the usual warning.
+        session::OpenOptions create;
+        create.createMissingFolder = true;
+        Result<bool> created = session::openDataPath(create);
+        QVERIFY2(created.ok(), created.ok() ? "" : qPrintable(created.message().text));
+        QVERIFY(created.value());
+        QCOMPARE(store::countTableFiles(gone), 9);
+        QVERIFY(QFileInfo(gone + QStringLiteral("/Backup")).isDir());
+    }
+
+    void damagedPageStopsTheCheckedOpen()
+    {
+        makeProgramFolder(false);
+        start();
+        QVERIFY(session::openDataPath().ok());
+        orvtest::issueWithPrices(*session::dataModule(), 20000);
+        session::shutdown();
+        const QString prices = appState().DataPath + QStringLiteral("Prices.FF2");
+        QVERIFY(orvtest::garbleMiddlePage(prices));
+
+        appState().reset();
+        start();
+        session::setCheckFilesOnOpen(true);
+        Result<bool> opened = session::openDataPath();
+        session::setCheckFilesOnOpen(false);
+        QVERIFY(!opened.ok());
+        QVERIFY2(opened.message().text.contains(QDir::toNativeSeparators(prices)), qPrintable(opened.message().text));
+        QVERIFY(!session::dataModule());
     }
 
     void switchToNeverUsedPath()

@@ -95,4 +95,32 @@ inline qint64 addTx(orv::ORVDataModule& dm, int pf, int ml, orv::Day date, const
     return r.value();
 }
 
+// An issue with n closing prices on consecutive days, committed.
+inline int issueWithPrices(orv::ORVDataModule& dm, int n, const QString& name = QStringLiteral("Long History"))
+{
+    const int id = int(addML(dm, name, 1, 0));
+    orv::Transaction tx(dm);
+    for (int i = 0; i < n; ++i)
+        if (!orv::store::storePriceRow(dm, orv::PriceRec{id, 30000 + i, 10.0 + i % 7, 10.0 + i % 7}).ok())
+            qFatal("cannot store a price");
+    if (!tx.commit().ok())
+        qFatal("cannot commit prices");
+    return id;
+}
+
+// Overwrites the page in the middle of a closed table file with garbage, as a
+// failing disk would; false when the file is too small to have a middle.
+inline bool garbleMiddlePage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray head = file.read(100);
+    const int pageSize = (uchar(head[16]) << 8) | uchar(head[17]);
+    const qint64 pages = pageSize ? file.size() / pageSize : 0;
+    if (pages < 20 || !file.seek((pages / 2) * pageSize))
+        return false;
+    return file.write(QByteArray(pageSize, '\x5a')) == pageSize;
+}
+
 }  // namespace orvtest

@@ -1,13 +1,34 @@
 // Guards opening a data path and writing to it: a second Orvane process (or a
 // second module) on the same data path must be refused while the first keeps
-// working, and a batch that fails half-way must leave none of its writes in any
-// of the table files it touched (two attached files here), nested or not.
+// working, while a lock file left by a dead holder (empty, garbled, another
+// computer's) must not block anyone and a clean close removes it; a journal left
+// by a crash between a commit's writes and its end must be rolled back on the
+// next open instead of locking the user out; super-journals no journal needs
+// are removed; a damaged page is reported by file name and stops every commit;
+// and a batch that fails half-way must leave none of its writes in any of the
+// table files it touched (two attached files here), nested or not.
 #include "StoreFixture.h"
+
+#include "core/store/DataLock.h"
 
 #include <QProcess>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+QString lockPath(const QString& data) { return QDir(data).filePath(QStringLiteral("ORVData.lck")); }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
 
 using namespace orv;
 using namespace orv::store;
@@ -15,6 +36,20 @@ using namespace orvtest;
 
 class TestDataModule : public QObject {
     Q_OBJECT
+private:
+    // Runs this program as a child that dies in the middle of a write to data
+    // (see main); its exit code.
+    static int crashInChild(const QString& data, const char* kind)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORV_TEST_CRASH_PATH", data);
+        env.insert("ORV_TEST_CRASH_KIND", QString::fromLatin1(kind));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        return child.waitForFinished(30000) ? child.exitCode() : -1;
+    }
+
 private Q_SLOTS:
     void opensAllTablesOnDefaultIndexes()
     {
@@ -81,14 +116,8 @@ private Q_SLOTS:
             QVERIFY(dm.open(f.data).ok());
             addML(dm, "Before", 1, 0);
         }
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORV_TEST_CRASH_PATH", f.data);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitCode(), 0);
-        QVERIFY(QFileInfo(f.dataFile("MasterList") + "-journal").size() > 0);  // a hot journal
+        QCOMPARE(crashInChild(f.data, "batch"), 0);
+        QVERIFY(QFileInfo(f.dataFile("MasterList") + "-journal").size() > 0);
 
         ORVDataModule dm;
         const Status st = dm.open(f.data);
@@ -187,6 +216,163 @@ private Q_SLOTS:
         QVERIFY(!s.dm.exec("SELECT nothing FROM nowhere").ok());
     }
 
+    void lockFileOfDeadHolderIsFree_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty (killed right after creating it)") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("\x01\xff\x7fnot a lock\n\n\n");
+        QTest::newRow("another computer") << QByteArray("4242\nsome-other-computer\nORV\n");
+        QTest::newRow("a dead process of this computer")
+            << QByteArray("999999\n") + QSysInfo::machineHostName().toUtf8() + QByteArray("\nORV\n");
+    }
+    void lockFileOfDeadHolderIsFree()
+    {
+        QFETCH(QByteArray, content);
+        StoreFolders f;
+        {
+            QFile lock(lockPath(f.data));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(content);
+        }
+        ORVDataModule dm;
+        const Status st = dm.open(f.data);
+        QVERIFY2(st.ok(), qPrintable(st.ok() ? QString() : st.message().text));
+        // The lock is held by us now: another module is refused.
+        ORVDataModule second;
+        QVERIFY(!second.open(f.data).ok());
+        // The file names the holder, for information.
+        QVERIFY(fileBytes(lockPath(f.data)).startsWith(QByteArray::number(qint64(::getpid())) + '\n'));
+        dm.close();
+        QVERIFY(!QFileInfo::exists(lockPath(f.data)));
+        QVERIFY(second.open(f.data).ok());
+    }
+
+    void lockHeldByAnotherProgramIsRespected()
+    {
+        // Any holder of the operating-system lock counts, whatever the file says.
+        StoreFolders f;
+        QProcess holder;
+        // flock(1) holds the lock itself (-o: the command does not inherit it);
+        // the command waits for its input to end.
+        holder.start(QStringLiteral("flock"),
+                     {QStringLiteral("-o"), lockPath(f.data), QStringLiteral("-c"), QStringLiteral("echo locked; exec cat")});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("locked\n"));
+        ORVDataModule dm;
+        const Status st = dm.open(f.data);
+        QVERIFY(!st.ok());
+        QVERIFY2(st.message().text.contains("already in use by another Orvane window"), qPrintable(st.message().text));
+        holder.kill();  // the holder dies: the lock is free, its file stays behind
+        QVERIFY(holder.waitForFinished());
+        QVERIFY(QFileInfo::exists(lockPath(f.data)));
+        QVERIFY(dm.open(f.data).ok());
+    }
+
+    void hotJournalOfACrashedCommitIsRolledBack()
+    {
+        // A crash after the first pages of a commit reached Prices.FF2 leaves a
+        // hot journal; the next open must roll it back, not call the file damaged.
+        StoreFolders f;
+        std::vector<PriceRec> before;
+        {
+            ORVDataModule dm;
+            QVERIFY(dm.open(f.data).ok());
+            before = pricesOf(dm, issueWithPrices(dm, 4000));
+        }
+        const QByteArray fileBefore = fileBytes(f.dataFile("Prices"));
+        QCOMPARE(crashInChild(f.data, "spill"), 0);
+        // The crash image: a journal with its header written, and a changed file.
+        const QByteArray journal = fileBytes(f.dataFile("Prices") + "-journal");
+        QVERIFY(journal.size() > 512 && journal.at(0) != 0);
+        QVERIFY(fileBytes(f.dataFile("Prices")) != fileBefore);
+
+        ORVDataModule dm;
+        const Status st = dm.open(f.data);
+        QVERIFY2(st.ok(), qPrintable(st.ok() ? QString() : st.message().text));
+        QVERIFY(!QFileInfo::exists(f.dataFile("Prices") + "-journal"));
+        const auto after = pricesOf(dm, 1);
+        QCOMPARE(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            QCOMPARE(after[i].AdjPrice, before[i].AdjPrice);
+        QVERIFY(dm.quickCheck().ok());
+        QVERIFY(dm.storageFault().ok());
+    }
+
+    void leftoverSuperJournalsAreRemoved()
+    {
+        StoreFolders f;
+        const QString leftover = f.dataFile("MasterList") + "-mj1A2B3C9F4";
+        const QString needed = f.dataFile("MasterList") + "-mj0FEDCB9A1";
+        for (const QString& p : {leftover, needed}) {
+            QFile mj(p);
+            QVERIFY(mj.open(QIODevice::WriteOnly));
+            mj.write(QFile::encodeName(f.dataFile("Prices") + "-journal") + '\0');
+        }
+        // A journal that can still be rolled back (complete header) keeps the
+        // super-journal it names: that file decides the rollback.
+        auto writeJournal = [&](const QByteArray& header) {
+            QFile j(f.dataFile("Prices") + "-journal");
+            QVERIFY(j.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            j.write(header + QByteArray(512 - header.size(), '\0') + QFile::encodeName(needed) + QByteArray(8, '\0'));
+        };
+        writeJournal(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8));
+        QCOMPARE(removeLeftoverSuperJournals(f.data), 1);
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(needed));
+        // A journal whose header was never completed is never played back.
+        writeJournal(QByteArray(8, '\0'));
+        QCOMPARE(removeLeftoverSuperJournals(f.data), 1);
+        QVERIFY(!QFileInfo::exists(needed));
+        QVERIFY(QFile::copy(f.dataFile("Prices") + "-journal", needed));  // again, for the open below
+
+        // The open clears the rest: after it no journal is hot.
+        ORVDataModule dm;
+        QVERIFY(dm.open(f.data).ok());
+        QVERIFY(!QFileInfo::exists(needed));
+        QVERIFY(QDir(f.data).entryList({"*-mj*"}, QDir::Files).isEmpty());
+    }
+
+    void damagedPageIsReportedByName()
+    {
+        StoreFolders f;
+        int id = 0;
+        {
+            ORVDataModule dm;
+            QVERIFY(dm.open(f.data).ok());
+            id = issueWithPrices(dm, 20000);
+        }
+        QVERIFY(garbleMiddlePage(f.dataFile("Prices")));
+        ORVDataModule dm;
+        QVERIFY(dm.open(f.data).ok());  // the structure pages are sound
+        QVERIFY(dm.storageFault().ok());
+        const auto partial = pricesOf(dm, id);
+        QVERIFY(partial.size() < 20000);
+        const Status fault = dm.storageFault();
+        QVERIFY(!fault.ok());
+        QVERIFY2(fault.message().text.contains(QDir::toNativeSeparators(QDir(f.data).canonicalPath() + "/Prices.FF2")),
+                 qPrintable(fault.message().text));
+        QVERIFY(fault.message().text.contains("damaged"));
+        // Nothing built on what was read is kept.
+        {
+            Transaction tx(dm);
+            addML(dm, "Built On Sand", 2, 0);
+            QVERIFY(!tx.commit().ok());
+        }
+        QVERIFY(!masterListByShortName(dm, "Built On Sand").has_value());
+        dm.close();
+
+        // The quick check at open finds it before any read.
+        ORVDataModule again;
+        QVERIFY(again.open(f.data).ok());
+        const Status checked = again.quickCheck();
+        QVERIFY(!checked.ok());
+        QVERIFY(checked.message().text.contains("Prices.FF2"));
+        // The full check names only that file.
+        again.close();
+        for (const FileCheck& c : checkTableFiles(f.data))
+            QCOMPARE(c.problems.isEmpty(), c.table != QLatin1String("Prices"));
+    }
+
     void refusesMissingFolderAndReopen()
     {
         StoreFolders f;  // outlives the module
@@ -208,14 +394,24 @@ int main(int argc, char** argv)
 {
     const QByteArray crashPath = qgetenv("ORV_TEST_CRASH_PATH");
     if (!crashPath.isEmpty()) {
-        // Dies in the middle of a batch, leaving a journal behind.
+        // Dies in the middle of a batch ("batch": a savepoint open, its journal
+        // header not yet complete) or of a commit ("spill": the cache is too small
+        // for the change, so pages reach Prices.FF2 after the journal was synced).
         QCoreApplication app(argc, argv);
+        const bool spill = qgetenv("ORV_TEST_CRASH_KIND") == "spill";
         ORVDataModule dm;
         if (!dm.open(QString::fromLocal8Bit(crashPath)))
             return 4;
+        if (spill && !dm.exec(QStringLiteral("PRAGMA \"Prices\".cache_size = 10")).ok())
+            return 5;
         Transaction tx(dm);
-        addML(dm, "Half Done", 2, 0);
-        store::storePriceRow(dm, PriceRec{1, 46000, 1.0, 1.0});
+        if (spill) {
+            if (!dm.exec(QStringLiteral("UPDATE \"Prices\".\"Prices\" SET AdjPrice = AdjPrice * 3")).ok())
+                return 6;
+        } else {
+            addML(dm, "Half Done", 2, 0);
+            store::storePriceRow(dm, PriceRec{1, 46000, 1.0, 1.0});
+        }
         std::fflush(stdout);
         std::_Exit(0);
     }

@@ -3,7 +3,8 @@
 // warning at the first paint, Welcome window), closing writes ORV.cfg and the
 // window's placement, switching window saving off deletes ORV.ini, and a data
 // path already used by another Orvane window is refused without losing the
-// other window's settings.
+// other window's settings, and a remembered data folder that has gone is not
+// filled with empty tables before the user chose what to do.
 #include <QtTest>
 #include <QAction>
 #include <QApplication>
@@ -51,6 +52,19 @@ private:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::qWait(100);
+    }
+
+    // A first run that makes the user folder and its data, then ends.
+    void firstRunAndClose()
+    {
+        {
+            RecordingMessageSink sink;
+            TfrmMain first(options());
+            showAndSettle(first);
+            first.close();
+        }
+        session::shutdown();
+        appState().reset();
     }
 
 private Q_SLOTS:
@@ -191,18 +205,57 @@ private Q_SLOTS:
         QVERIFY(about.dataLabel()->maximumWidth() <= TfrmAbout::kPathLabelWidth);
     }
 
+    void missingDataFolderAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("Yes: empty tables there") << int(MR::Yes) << true << true;
+        QTest::newRow("No: another folder") << int(MR::No) << false << true;
+        QTest::newRow("Cancel: no data") << int(MR::Cancel) << false << false;
+    }
+    void missingDataFolderAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, created);
+        QFETCH(bool, opened);
+        // A first run leaves a user folder; then the data folder it names is on a
+        // drive that is not connected.
+        firstRunAndClose();
+        const QString gone = tmp_->filePath(QStringLiteral("usb/Data"));
+        const QString other = userPath_ + QStringLiteral("/DataTables");
+        {
+            QFile alias(userPath_ + QStringLiteral("/ORVAlias.TXT"));
+            QVERIFY(alias.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            alias.write("ORVData;" + gone.toUtf8() + "\n");
+        }
+        RecordingMessageSink sink;
+        sink.answers << answer;
+        MainWindowOptions o = options();
+        int asked = 0;
+        o.chooseDataFolder = [&] {
+            ++asked;
+            return other;
+        };
+        TfrmMain w(o);
+        showAndSettle(w);
+        QVERIFY(!sink.shown.isEmpty());
+        QCOMPARE(sink.shown.first().type, MsgType::Confirmation);
+        QVERIFY2(sink.texts().first().contains(QDir::toNativeSeparators(gone)), qPrintable(sink.texts().first()));
+        QCOMPARE(QFileInfo::exists(gone), created);
+        QCOMPARE(w.dataOpen(), opened);
+        QCOMPARE(asked, answer == MR::No ? 1 : 0);
+        if (opened)
+            QCOMPARE(session::currentDataPathForDisplay(), created ? gone : other);
+        QCOMPARE(w.action(QStringLiteral("mmSetNewDataPath"))->isEnabled(), true);
+        w.close();
+    }
+
     void dataPathInUseIsRefused()
     {
         // Another window has the data path: this one must say so, keep away from
         // the tables and leave ORV.cfg to the window that works on the data.
-        {
-            RecordingMessageSink sink;
-            TfrmMain first(options());
-            showAndSettle(first);
-            first.close();
-        }
-        session::shutdown();
-        appState().reset();
+        firstRunAndClose();
         ORVDataModule other;
         QVERIFY(other.open(userPath_ + QStringLiteral("/DataTables")).ok());
         const QString cfg = userPath_ + QStringLiteral("/ORV.cfg");
