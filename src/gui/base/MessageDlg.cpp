@@ -81,10 +81,10 @@ MessageSink* setMessageSink(MessageSink* sink)
     return previous;
 }
 
-int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext)
+int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext, int defaultButton)
 {
     if (g_sink)
-        return g_sink->answer({msg, type, buttons, helpContext});
+        return g_sink->answer({msg, type, buttons, helpContext, defaultButton});
 
     QWidget* active = QApplication::activeWindow();
     QMessageBox box(active);
@@ -106,6 +106,8 @@ int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext
         else
             b = box.addButton(QApplication::translate("MessageDlg", def.caption), QMessageBox::AcceptRole);
         results.insert(b, def.result);
+        if (def.bit == defaultButton)
+            box.setDefaultButton(qobject_cast<QPushButton*>(b));
     }
     if (results.isEmpty())
         results.insert(box.addButton(QMessageBox::Ok), MR::OK);
@@ -121,7 +123,7 @@ int MessageDlgCtr(const Message& message)
 {
     if (message.beep && !g_sink)
         QApplication::beep();
-    return MessageDlgCtr(message.text, message.type, message.buttons, 0);
+    return MessageDlgCtr(message.text, message.type, message.buttons, 0, message.defaultButton);
 }
 
 }  // namespace orv

@@ -326,7 +326,7 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
     const int row = currentRow();
     if (!dm || row < 0)
         return;
-    if (MessageDlgCtr(dsb::deleteOneQuestion(), MsgType::Confirmation, Btn::YesNo) != MR::Yes)
+    if (MessageDlgCtr(Message::deleteQuestion(dsb::deleteOneQuestion())) != MR::Yes)
         return;
     const int mlID = appState().CurMLID;
     const Day exDate = rows()[size_t(row)].ExDate;
@@ -338,7 +338,7 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
     }
     stbText->clear();
     reload();
-    if (MessageDlgCtr(dsb::deleteTxQuestion(exDate), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (MessageDlgCtr(Message::deleteQuestion(dsb::deleteTxQuestion(exDate))) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteDsbTransactions(*dm, mlID, exDate, progress);
         if (!n)
@@ -357,7 +357,7 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
     if (!dm)
         return;
     setAllEnabled(false);
-    if (MessageDlgCtr(dsb::deleteAllQuestion(), MsgType::Confirmation, Btn::YesNo) != MR::Yes) {
+    if (MessageDlgCtr(Message::deleteQuestion(dsb::deleteAllQuestion())) != MR::Yes) {
         setAllEnabled(true);
         return;
     }
@@ -373,7 +373,7 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
             days = *deleted;
     }
     reload();
-    if (!days.empty() && MessageDlgCtr(dsb::deleteAllTxQuestion(), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (!days.empty() && MessageDlgCtr(Message::deleteQuestion(dsb::deleteAllTxQuestion())) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteAllDsbTransactions(*dm, mlID, days, progress);
         if (!n)

@@ -631,6 +631,9 @@ void TfrmMain::fillReopenMenu()
 
 void TfrmMain::switchDataPath(const QString& path)
 {
+    // The sheet is set up again from the settings record: the widths the user
+    // gave its columns go there first, as they do at shutdown.
+    storeColumnWidths();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto switched = session::switchDataPath(path, [](const Message& m) {
         // The warning is shown before the missing tables are created; the

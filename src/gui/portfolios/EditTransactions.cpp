@@ -516,7 +516,7 @@ void TfrmEditTransactions::deleteTransaction()
     if (r < 0 || !dm)
         return;
     const tx::TxRow row = rows()[size_t(r)];
-    const int answer = MessageDlgCtr(tx::deleteOneQuestion(row.Date), MsgType::Confirmation, Btn::YesNoAll);
+    const int answer = MessageDlgCtr(Message::deleteQuestion(tx::deleteOneQuestion(row.Date), Btn::YesNoAll));
     if (answer == MR::Yes) {
         const Status st = tx::deleteTransaction(*dm, row.Sequence);
         if (!st)
@@ -526,8 +526,8 @@ void TfrmEditTransactions::deleteTransaction()
     } else if (answer == MR::All) {
         QApplication::beep();
         const AppState& s = appState();
-        if (MessageDlgCtr(tx::bulkDeleteQuestion(view_, s.ActivePfShortName, s.CurMLShortName), MsgType::Confirmation,
-                          Btn::YesNo) != MR::Yes)
+        if (MessageDlgCtr(Message::deleteQuestion(tx::bulkDeleteQuestion(view_, s.ActivePfShortName,
+                                                                           s.CurMLShortName))) != MR::Yes)
             return;
         ProgressBar->show();
         const auto n = [&] {

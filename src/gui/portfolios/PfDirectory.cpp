@@ -537,7 +537,7 @@ void TfrmPfDirectory::sbtnDeleteClick()
 {
     if (state_ != EditState::Browse || row_ < 0 || !dm())
         return;
-    if (MessageDlgCtr(deletePortfolioQuestion(), MsgType::Confirmation, Btn::OKCancel) != MR::OK)
+    if (MessageDlgCtr(Message::deleteQuestion(deletePortfolioQuestion(), Btn::OKCancel)) != MR::OK)
         return;
     const int pfID = rows_[size_t(row_)].PfID;
     TfrmReportStatus& rs = frmReportStatus();

@@ -244,7 +244,7 @@ void TPricesDateWindow::btnDeleteRecordsClick()
     grid->endEdit();
     if (date_ == kNoDay)
         return;
-    if (MessageDlgCtr(prices::deleteConfirmText(), MsgType::Confirmation, Btn::YesNo) != MR::Yes)
+    if (MessageDlgCtr(Message::deleteQuestion(prices::deleteConfirmText())) != MR::Yes)
         return;
     ORVDataModule* dm = session::dataModule();
     if (!dm)

@@ -62,6 +62,41 @@ private Q_SLOTS:
         QCOMPARE(seen, caption);
     }
 
+    // A question before a deletion starts on the answer that keeps the data, so
+    // Enter never deletes; the sink is told that default.
+    void deleteQuestionDefaultsToSafeAnswer_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("safe");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes no") << Btn::YesNo << Btn::No << MR::No;
+        QTest::newRow("ok cancel") << Btn::OKCancel << Btn::Cancel << MR::Cancel;
+        QTest::newRow("yes no all") << Btn::YesNoAll << Btn::No << MR::No;
+    }
+    void deleteQuestionDefaultsToSafeAnswer()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, safe);
+        QFETCH(int, result);
+        const Message q = Message::deleteQuestion(QStringLiteral("Delete?"), buttons);
+        QCOMPARE(q.defaultButton, safe);
+        QString defaultText;
+        QTimer::singleShot(50, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            if (box->defaultButton())
+                defaultText = box->defaultButton()->text().remove(QLatin1Char('&'));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(MessageDlgCtr(q), result);
+        QCOMPARE(defaultText, safe == Btn::No ? QStringLiteral("No") : QStringLiteral("Cancel"));
+
+        RecordingMessageSink sink;
+        MessageDlgCtr(q);
+        QCOMPARE(sink.shown.size(), 1);
+        QCOMPARE(sink.shown[0].defaultButton, safe);
+    }
+
     void centredOnActiveWindow()
     {
         QWidget w;

@@ -420,6 +420,8 @@ private Q_SLOTS:
         w.btnDeleteAllDsbsClick();
         QCOMPARE(sink.texts(), (QStringList{"Are you sure you want to delete ALL distributions?",
                                             "Delete all corresponding transactions?", "All done!"}));
+        QCOMPARE(sink.shown[0].defaultButton, Btn::No);  // Enter keeps the distributions
+        QCOMPARE(sink.shown[1].defaultButton, Btn::No);
         QVERIFY(store::distributionsOf(dm(), fund_).empty());
         QCOMPARE(store::holding(dm(), pfB_, fund_)->Shares, 103.0);  // transactions kept
         QVERIFY(!w.btnEditDsb->isEnabled());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/MenuTable.h"
 #include "gui/main/StartupWindows.h"
+#include "gui/masterlist/MasterListGrid.h"
 
 using namespace orv;
 
@@ -184,11 +186,42 @@ private Q_SLOTS:
     {
         const QString longPath = QStringLiteral("/Home/") + QString(60, QLatin1Char('x')) + QStringLiteral("/DataTables/");
         TfrmAbout about(QStringLiteral("/Opt/Orvane/"), longPath);
-        QCOMPARE(about.programLabel()->text(), QStringLiteral("/opt/orvane"));
+        QCOMPARE(about.programLabel()->text(), QStringLiteral("/Opt/Orvane"));  // as it is, case kept
         QVERIFY(about.programLabel()->toolTip().isEmpty());
         QVERIFY(about.dataLabel()->text().endsWith(QChar(0x2026)));
-        QCOMPARE(about.dataLabel()->toolTip(), longPath.toLower().chopped(1));
+        QCOMPARE(about.dataLabel()->toolTip(), longPath.chopped(1));
         QVERIFY(about.dataLabel()->maximumWidth() <= TfrmAbout::kPathLabelWidth);
+    }
+
+    // Column widths the user gave the sheet survive a switch of data path and a
+    // return through the Reopen list, as they survive a restart.
+    void columnWidthsSurviveDataPathSwitch()
+    {
+        RecordingMessageSink sink;
+        TfrmMain w(options());
+        showAndSettle(w);
+        QTableView* g = w.masterListGrid();
+        g->setColumnWidth(0, 61);
+        g->setColumnWidth(2, 173);
+        const QString first = userPath_ + QStringLiteral("/DataTables");
+        const QString other = tmp_->filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        w.switchDataPath(other);
+        QVERIFY(w.dataOpen());
+        QCOMPARE(g->columnWidth(0), 61);
+        QCOMPARE(g->columnWidth(2), 173);
+
+        g->setColumnWidth(2, 190);
+        QAction* back = nullptr;
+        for (QAction* a : w.reopenMenu()->actions())
+            if (a->data().toString() == first)
+                back = a;
+        QVERIFY(back);
+        back->trigger();
+        QVERIFY(w.dataOpen());
+        QCOMPARE(session::currentDataPathForDisplay(), first);
+        QCOMPARE(g->columnWidth(0), 61);
+        QCOMPARE(g->columnWidth(2), 190);
     }
 
     void dataPathInUseIsRefused()

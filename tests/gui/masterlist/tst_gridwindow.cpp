@@ -409,6 +409,7 @@ private Q_SLOTS:
         QCOMPARE(sink.texts().value(0), grid::eraseTableQuestion().text);
         QCOMPARE(sink.shown.value(0).type, MsgType::Warning);
         QCOMPARE(sink.shown.value(0).buttons, Btn::OK | Btn::Cancel);
+        QCOMPARE(sink.shown.value(0).defaultButton, Btn::Cancel);  // Enter keeps the data
         if (answer == MR::Cancel) {
             QCOMPARE(int(store::masterList(dm()).size()), 1);
             QCOMPARE(w.masterListGrid()->gridModel()->rowLimit(), 41);
