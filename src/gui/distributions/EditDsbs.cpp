@@ -220,16 +220,14 @@ void TfrmEditDsbs::reload()
 {
     ORVDataModule* dm = session::dataModule();
     model_->setRows(dm ? store::distributionsOf(*dm, appState().CurMLID) : std::vector<DistributionRec>{});
-    // Columns as wide as the dates and amounts shown (at least as wide as a sample).
+    // Columns as wide as their headings and the dates and amounts shown (at least
+    // as wide as a sample).
     const QFontMetrics fm(OvcDbTableDistributions->font());
     const int dateWidth = fm.horizontalAdvance(fmtDate(dayFromDate(QDate(2026, 12, 28)))) + 8;
     const int numberWidth = fm.horizontalAdvance(fmtPrice5(88.88888)) + 8;
-    for (int c = 1; c < 9; ++c) {
-        int w = c <= 3 ? dateWidth : numberWidth;
-        for (int i = 0; c >= 4 && i < model_->rowCount(); ++i)
-            w = std::max(w, fm.horizontalAdvance(model_->data(model_->index(i, c), Qt::DisplayRole).toString()) + 8);
-        OvcDbTableDistributions->setColumnWidth(c, w);
-    }
+    for (int c = 1; c < 9; ++c)
+        OvcDbTableDistributions->setColumnWidth(
+            c, std::max(c <= 3 ? dateWidth : numberWidth, fittedColumnWidth(OvcDbTableDistributions, c)));
     updateButtons();
 }
 

@@ -216,12 +216,8 @@ TfrmEditTransactions::TfrmEditTransactions(QWidget* parent) : QDialog(parent), m
     connect(btnDelete, &QPushButton::clicked, this, &TfrmEditTransactions::deleteTransaction);
     connect(btnEdit, &QPushButton::clicked, this, &TfrmEditTransactions::editTransaction);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPortfolioSummary, &QPushButton::clicked, this, [this] {
-        const qint64 seq = currentRow() >= 0 ? rows()[size_t(currentRow())].Sequence : -1;
-        if (openPortfolioSummary)
-            openPortfolioSummary();
-        rebuild(seq);
-    });
+    connect(btnPortfolioSummary, &QPushButton::clicked, mmPortfolioSummary, &QAction::trigger);
+    btnPortfolioSummary->setEnabled(false);
 
     auto* nav = new QHBoxLayout;
     const QList<QPair<QString, int>> navs{{"|<", 0}, {"<", 1}, {">", 2}, {">|", 3}};
@@ -320,7 +316,27 @@ void TfrmEditTransactions::buildMenus(QMenuBar* bar)
     mmHideFee2 = view->addAction(QString(), this, [this] { toggleHideFee(2); });
     mmHideFee1->setCheckable(true);
     mmHideFee2->setCheckable(true);
-    view->addAction(QStringLiteral("Portfolio Summary"), this, [this] { btnPortfolioSummary->click(); });
+    mmPortfolioSummary = view->addAction(QStringLiteral("Portfolio Summary"), this, [this] {
+        if (!openPortfolioSummary_)
+            return;
+        const qint64 seq = currentRow() >= 0 ? rows()[size_t(currentRow())].Sequence : -1;
+        openPortfolioSummary_();
+        rebuild(seq);
+    });
+    mmPortfolioSummary->setEnabled(false);
+}
+
+void TfrmEditTransactions::setPortfolioSummary(std::function<void()> open)
+{
+    openPortfolioSummary_ = std::move(open);
+    updatePortfolioSummaryState();
+}
+
+void TfrmEditTransactions::updatePortfolioSummaryState()
+{
+    mmPortfolioSummary->setEnabled(viewHasSummary_ && bool(openPortfolioSummary_));
+    if (btnPortfolioSummary)
+        btnPortfolioSummary->setEnabled(mmPortfolioSummary->isEnabled());
 }
 
 void TfrmEditTransactions::applyFeeSettings()
@@ -387,7 +403,8 @@ void TfrmEditTransactions::rebuild(qint64 goToSequence)
     const tx::TxViewControls c = tx::viewControls(view_);
     pnlPortfolio->setVisible(c.portfolioPanel);
     pnlSecurity->setVisible(c.securityPanel);
-    btnPortfolioSummary->setEnabled(c.portfolioSummary);
+    viewHasSummary_ = c.portfolioSummary;
+    updatePortfolioSummaryState();
     const tx::TxTotals t = tx::viewTotals(*dm, view_, s.ActivePfID, s.CurMLID);
     pnlHolding->setVisible(c.holdingPanels && t.hasHolding);
     lblAccount->setText(t.AccountNumber);

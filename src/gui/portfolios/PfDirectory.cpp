@@ -316,6 +316,9 @@ QWidget* TfrmPfDirectory::buildEditTab()
         auto* e = new QLineEdit(w);
         e->setObjectName(QStringLiteral("edt") + QLatin1String(s.name));
         e->setMaxLength(s.maxLen);
+        // Long texts (names, email, address) get room for most of what they hold.
+        if (s.maxLen >= 40)
+            e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30 + 12);
         fields.insert(QLatin1String(s.name), e);
         e->installEventFilter(this);
         // Two columns: names and contact data on the left, address on the right.

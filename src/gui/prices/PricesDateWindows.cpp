@@ -286,7 +286,10 @@ TfrmPricesActiveColumn::TfrmPricesActiveColumn(int colNum, QWidget* parent)
     auto* lbl = new QLabel(QStringLiteral("Switch Column"), box);
     cbMLColumns = new QComboBox(box);
     cbMLColumns->setObjectName(QStringLiteral("cbMLColumns"));
+    // A list of 20 rows that scrolls: without the style sheet the style's own popup
+    // ignores the cap and shows all 100 columns at once.
     cbMLColumns->setMaxVisibleItems(20);
+    cbMLColumns->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     lbl->setBuddy(cbMLColumns);
     bl->addWidget(lbl);
     bl->addWidget(cbMLColumns);

@@ -20,6 +20,7 @@
 #include "core/config/AppState.h"
 #include "core/config/ConfigFile.h"
 #include "core/config/Session.h"
+#include "core/config/WindowPlacement.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/main/MainWindow.h"
@@ -118,6 +119,13 @@ private Q_SLOTS:
         QCOMPARE(hints.size(), 12);
         QCOMPARE(hints.first(), QStringLiteral("Backup/Restore Data"));
         QCOMPARE(hints.last(), QStringLiteral("Find Master List Entry"));
+        // Each speed button is its menu command (one enabled state) with an icon.
+        for (int i = 0; i < kSpeedButtonCount; ++i) {
+            QAction* command = w.action(QString::fromLatin1(kSpeedButtons[i].command));
+            QVERIFY(w.speedBar()->actions().contains(command));
+            QCOMPARE(w.action(QString::fromLatin1(kSpeedButtons[i].objectName)), command);
+            QVERIFY2(!command->icon().isNull(), kSpeedButtons[i].command);
+        }
     }
 
     void firstStart()
@@ -132,6 +140,10 @@ private Q_SLOTS:
         QVERIFY(w.action(QStringLiteral("mmExit"))->isEnabled());
         QVERIFY2(!w.action(QStringLiteral("mmBackupRestore"))->isEnabled(), "its window is not there yet");
         QVERIFY(!w.action(QStringLiteral("sbtnBackupRestore"))->isEnabled());
+        // The buttons of commands without a window look disabled, the others not.
+        QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmGraphSelected")))->isEnabled());
+        QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmAutoDownload")))->isEnabled());
+        QVERIFY(w.speedBar()->widgetForAction(w.action(QStringLiteral("mmFind")))->isEnabled());
         QCOMPARE(w.reopenMenu()->actions().size(), 1);
         QCOMPARE(w.reopenMenu()->actions().first()->text(), userPath_ + QStringLiteral("/DataTables"));
     }
@@ -191,6 +203,33 @@ private Q_SLOTS:
         QVERIFY(about.dataLabel()->text().endsWith(QChar(0x2026)));
         QCOMPARE(about.dataLabel()->toolTip(), longPath.chopped(1));
         QVERIFY(about.dataLabel()->maximumWidth() <= TfrmAbout::kPathLabelWidth);
+    }
+
+    // A dialog opens centred on the main window with the size its layout gives it
+    // (not the size it had before it was laid out), and ORV.ini keeps that place.
+    void dialogCentredAfterLayout()
+    {
+        RecordingMessageSink sink;
+        TfrmMain w(options());
+        showAndSettle(w);
+        w.setGeometry(120, 90, 900, 640);
+        closer_->stop();
+        QRect seen;
+        QTimer::singleShot(100, this, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = d->geometry();
+                d->accept();
+            }
+        });
+        w.action(QStringLiteral("mmAboutORV"))->trigger();
+        QVERIFY(seen.width() > 150 && seen.height() > 100);
+        const QPoint centre = w.frameGeometry().center();
+        QVERIFY2(qAbs(seen.center().x() - centre.x()) <= 2 && qAbs(seen.center().y() - centre.y()) <= 2,
+                 qPrintable(QStringLiteral("dialog at %1,%2 %3x%4")
+                                .arg(seen.left()).arg(seen.top()).arg(seen.width()).arg(seen.height())));
+        const auto kept = readPlacement(userPath_ + QStringLiteral("/ORV.ini"), QStringLiteral("frmAbout"));
+        QVERIFY(kept);
+        QCOMPARE(kept->rect(), seen);
     }
 
     // Column widths the user gave the sheet survive a switch of data path and a

@@ -181,7 +181,9 @@ private Q_SLOTS:
             TfrmMain w(options());
             showAndSettle(w);
             OvcTableMasterList* g = w.masterListGrid();
-            QCOMPARE(g->columnWidth(0), 80);
+            // A column the user never sized holds a whole short name.
+            QCOMPARE(g->columnWidth(0), shortNameColumnWidth(g));
+            QVERIFY(g->columnWidth(0) > g->fontMetrics().horizontalAdvance(QStringLiteral("$Sample MoneyMkt")));
             g->setColumnWidth(3, 140);
             w.storeColumnWidths();
             QCOMPARE(appState().Config.MLColWidths[3], 140);

@@ -336,7 +336,17 @@ private Q_SLOTS:
         QVERIFY(w.pnlPortfolio->isHidden() && w.pnlSecurity->isHidden());
         w.setView(tx::TxView::PortfolioAll);
         QCOMPARE(int(w.rows().size()), 4);
-        QVERIFY(!w.btnPortfolioSummary->isHidden() && w.btnPortfolioSummary->isEnabled());
+        // "Portfolio Summary" works only while its report exists: menu and button alike.
+        QVERIFY(!w.btnPortfolioSummary->isHidden());
+        QVERIFY(!w.btnPortfolioSummary->isEnabled() && !w.mmPortfolioSummary->isEnabled());
+        int summaries = 0;
+        w.setPortfolioSummary([&summaries] { ++summaries; });
+        QVERIFY(w.btnPortfolioSummary->isEnabled() && w.mmPortfolioSummary->isEnabled());
+        w.btnPortfolioSummary->click();
+        QCOMPARE(summaries, 1);
+        w.setView(tx::TxView::AllAll);  // a view without a portfolio summary
+        QVERIFY(!w.btnPortfolioSummary->isEnabled() && !w.mmPortfolioSummary->isEnabled());
+        w.setView(tx::TxView::PortfolioAll);
 
         // One deletion, answered Yes.
         w.setCurrentRow(0);

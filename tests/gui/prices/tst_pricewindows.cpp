@@ -323,6 +323,15 @@ private Q_SLOTS:
         QCOMPARE(w.cbMLColumns->count(), 100);
         QCOMPARE(w.cbMLColumns->currentIndex(), 0);
         QCOMPARE(int(w.rows().size()), 2);
+        // The drop-down of 100 columns shows 20 at a time and scrolls.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cbMLColumns->showPopup();
+        QAbstractItemView* list = w.cbMLColumns->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY2(list->height() <= 21 * list->sizeHintForRow(0),
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(list->height()).arg(list->sizeHintForRow(0))));
+        w.cbMLColumns->hidePopup();
         w.setCalendarDay(d(2024, 1, 9));
         w.btnDisplayPricesForDateClick();
         auto* model = w.grid->priceModel();
