@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -228,6 +229,16 @@ void TfrmEditDsbs::reload()
     for (int c = 1; c < 9; ++c)
         OvcDbTableDistributions->setColumnWidth(
             c, std::max(c <= 3 ? dateWidth : numberWidth, fittedColumnWidth(OvcDbTableDistributions, c)));
+    // The window is as wide as the columns need when its usual width is too small
+    // for them (it only grows, so it does not jump while the user works).
+    QTableView* t = OvcDbTableDistributions;
+    int columns = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c = 1; c < 9; ++c)
+        columns += t->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    const int w = std::max({kWidth, minimumWidth(), columns + m.left() + m.right()});
+    setMinimumWidth(w);
+    setMaximumWidth(w);
     updateButtons();
 }
 

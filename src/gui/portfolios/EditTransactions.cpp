@@ -137,6 +137,10 @@ TfrmEditTransactions::TfrmEditTransactions(QWidget* parent) : QDialog(parent), m
         int need = fm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
         if (c == ColDate)
             need = std::max(need, OvcDbTableTransactions->fontMetrics().horizontalAdvance(fmtDate(today())) + 12);
+        else if (c == ColSecurity)  // whole short names of issues and portfolios
+            need = std::max(need, shortNameColumnWidth(OvcDbTableTransactions));
+        else if (c == ColPortfolio)
+            need = std::max(need, shortNameColumnWidth(OvcDbTableTransactions, -1, kPfShortNameMax));
         OvcDbTableTransactions->setColumnWidth(c, qBound(need, int(widths[size_t(c + kWidthOffset)]), 600));
     }
 

@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -123,8 +124,10 @@ TfrmPfDirectory::TfrmPfDirectory(Mode mode, QWidget* parent) : QDialog(parent), 
     v->addLayout(body, 1);
     v->addLayout(buttons);
     v->addWidget(stbDirectory);
-    setFixedWidth(601);
-    resize(601, 470);
+    // 601 pixels unless the fields need more in the font in use.
+    const int width = std::max(601, sizeHint().width());
+    setFixedWidth(width);
+    resize(width, 470);
 
     connect(OvcDbTablePfDirectory, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (loading_)
@@ -316,8 +319,8 @@ QWidget* TfrmPfDirectory::buildEditTab()
         auto* e = new QLineEdit(w);
         e->setObjectName(QStringLiteral("edt") + QLatin1String(s.name));
         e->setMaxLength(s.maxLen);
-        // Long texts (names, email, address) get room for most of what they hold.
-        if (s.maxLen >= 40)
+        // The long name and the email get room for most of what they hold.
+        if (s.member == &PortfolioRec::LongName || s.member == &PortfolioRec::Email)
             e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30 + 12);
         fields.insert(QLatin1String(s.name), e);
         e->installEventFilter(this);

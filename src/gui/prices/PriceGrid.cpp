@@ -125,9 +125,9 @@ QVariant TPriceGridModel::headerData(int section, Qt::Orientation o, int role) c
 
 void TPriceGridModel::reload()
 {
-    // A reset of a scrolled view leaves its header offset at the top while the
-    // scroll bar stays put: the picture shows one stretch of rows and a click
-    // lands on another. Same-size reloads therefore only repaint.
+    // A reset of a scrolled view loses its scroll position and active row: the
+    // rows on screen are then not the rows a click reaches. Same-size reloads
+    // (a delete, a save) therefore only refresh the contents.
     const int n = src_.count();
     if (n == shownRows_) {
         if (n > 0)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -103,7 +104,7 @@ TPricesDateWindow::TPricesDateWindow(const QString& objectName, const QString& c
         this);
     grid = new TPriceGrid(model_, this);
     grid->setObjectName(QStringLiteral("OvcTablePrices"));
-    grid->setColumnWidth(0, 140);
+    grid->setColumnWidth(0, std::max(140, shortNameColumnWidth(grid)));  // whole names
     grid->setEnabled(false);
     ApplyReportTableOptions(grid);
 

@@ -97,6 +97,33 @@ private Q_SLOTS:
         QCOMPARE(sink.shown[0].defaultButton, safe);
     }
 
+    // A date with blanks in a question is never broken over two lines of the box.
+    void datesStayOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString nb(QChar(0x00A0));
+        QTest::newRow("day month year") << "Delete the transaction on 16 Sep 2026?"
+                                        << "Delete the transaction on 16" + nb + "Sep" + nb + "2026?";
+        QTest::newRow("month day, year") << "Delete it on Sep 16, 2026?" << "Delete it on Sep" + nb + "16," + nb + "2026?";
+        QTest::newRow("numeric date untouched") << "Delete it on 9/16/2026?" << "Delete it on 9/16/2026?";
+        QTest::newRow("words untouched") << "Delete 12 old records?" << "Delete 12 old records?";
+    }
+    void datesStayOnOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QString seen;
+        QTimer::singleShot(50, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageDlgCtr(text, MsgType::Information, Btn::OK);
+        QCOMPARE(seen, shown);
+    }
+
     void centredOnActiveWindow()
     {
         QWidget w;

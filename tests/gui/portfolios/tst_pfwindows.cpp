@@ -283,6 +283,7 @@ private Q_SLOTS:
         d.setRecord(newRec(), "IRA", "FUND");
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.leaveDate();  // share price 12.50 from the date
         d.enterShares();
         d.edShares->setText("100");
         d.leaveShares();
