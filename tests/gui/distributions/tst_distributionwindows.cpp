@@ -9,6 +9,7 @@
 // transactions; Edit and Delete enabled on an empty list; and the progress window
 // "Write Distributions To Database" closing at the user's request.
 #include <QtTest>
+#include <QHeaderView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -238,7 +239,17 @@ private Q_SLOTS:
         TfrmEditDsbs w;
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Edit Distributions"));
-        QCOMPARE(w.width(), 598);
+        // 598 pixels, or wider when the font needs it: every heading whole
+        // ("Split Factor" too) and no column scrolled out of view.
+        QVERIFY(w.width() >= 598);
+        QTableView* t = w.OvcDbTableDistributions;
+        int columns = 0;
+        for (int c = 1; c < 9; ++c) {
+            const QString head = t->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(t->columnWidth(c) > t->horizontalHeader()->fontMetrics().horizontalAdvance(head), qPrintable(head));
+            columns += t->columnWidth(c);
+        }
+        QVERIFY(columns <= t->viewport()->width());
         QCOMPARE(w.pnlName->text(), QStringLiteral("Fund long name"));
         QVERIFY(!w.btnEditDsb->isEnabled());
         QVERIFY(!w.bbtnDeleteDsb->isEnabled());
