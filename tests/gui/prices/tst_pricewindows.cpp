@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -241,13 +242,21 @@ private Q_SLOTS:
         QTRY_COMPARE(g->currentIndex().row(), int(w.rows().size()) - 1);
         const int r9 = rowOf(w.rows(), d(y, 12, 9)), r10 = r9 + 1, r11 = r9 + 2;
         QVERIFY(vp->rect().contains(cellCentre(r10)));
-        QTest::mouseClick(vp, Qt::LeftButton, {}, cellCentre(r10));
-        QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, cellCentre(r11));
+        // A drag from the 10 December row to the 11 December row.
+        QTest::mousePress(vp, Qt::LeftButton, {}, cellCentre(r10));
+        QMouseEvent drag(QEvent::MouseMove, cellCentre(r11), vp->mapToGlobal(cellCentre(r11)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &drag);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, cellCentre(r11));
         QCOMPARE(g->highlightedRows(), (std::vector<int>{r10, r11}));
+        const int scrolled = g->verticalScrollBar()->value();
         w.btnDeleteRecords->click();
         QCOMPARE(sink.texts(), QStringList{prices::deleteConfirmText()});
         QCOMPARE(int(store::pricesOf(dm(), fund_).size()), 3);
 
+        // The grid stays where the user was: same stretch of rows, same active row.
+        QCOMPARE(g->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(g->currentIndex().row(), r11);
         // The rows on screen are the rows the grid edits.
         QCOMPARE(g->rowAt(vp->height() / 2), g->indexAt(QPoint(5, vp->height() / 2)).row());
         QVERIFY(vp->rect().contains(cellCentre(r9)));
