@@ -12,6 +12,7 @@
 #include "core/distributions/Distributions.h"
 #include "core/masterlist/AllocAssignments.h"
 #include "core/masterlist/EntryRules.h"
+#include "core/portfolios/PortfolioDirectory.h"
 #include "core/portfolios/TxRules.h"
 #include "core/prices/AdjPrices.h"
 #include "core/prices/PriceEntry.h"
@@ -449,7 +450,8 @@ struct Generator {
         r.State = QStringLiteral("XX");
         r.Country = QStringLiteral("Exampleland");
         r.AccountNumber = account;
-        need(store::insertPortfolio(dm, r), QStringLiteral("portfolio"));
+        // Through the directory's own check: the example obeys every rule a user meets.
+        need(savePortfolio(dm, r), QStringLiteral("portfolio"));
     }
 
     int pfID(const QString& shortName)
@@ -548,16 +550,16 @@ struct Generator {
 
     void portfolios()
     {
-        portfolio(QStringLiteral("Sample IRA"), QStringLiteral("Sample Retirement Account"), QStringLiteral("Sample"),
+        portfolio(QStringLiteral("SAMPLE-IRA"), QStringLiteral("Sample Retirement Account"), QStringLiteral("Sample"),
                   QStringLiteral("Pat"), QStringLiteral("IRA-000123"));
-        portfolio(QStringLiteral("Demo Joint"), QStringLiteral("Demo Joint Brokerage Account"), QStringLiteral("Demo"),
+        portfolio(QStringLiteral("DEMO-JOINT"), QStringLiteral("Demo Joint Brokerage Account"), QStringLiteral("Demo"),
                   QStringLiteral("Lee"), QStringLiteral("JT-004567"));
-        portfolio(QStringLiteral("Sample Trust"), QStringLiteral("Sample Family Trust"), QStringLiteral("Sample"),
+        portfolio(QStringLiteral("SAMPLE-TRUST"), QStringLiteral("Sample Family Trust"), QStringLiteral("Sample"),
                   QStringLiteral("Trust"), QStringLiteral("TR-008910"));
 
         auto D = [](int y, int m, int d) { return dayFromDate(QDate(y, m, d)); };
-        const QString ira = QStringLiteral("Sample IRA"), joint = QStringLiteral("Demo Joint"),
-                      trust = QStringLiteral("Sample Trust");
+        const QString ira = QStringLiteral("SAMPLE-IRA"), joint = QStringLiteral("DEMO-JOINT"),
+                      trust = QStringLiteral("SAMPLE-TRUST");
         std::vector<TxPlan> p;
         // The retirement account: yearly contributions, all distributions reinvested.
         for (int y = 2017; y <= 2026; ++y) {

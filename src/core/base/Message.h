@@ -32,15 +32,32 @@ QString msgCaption(MsgType type);
 // The application title shown on Custom messages.
 inline QString appTitle() { return QStringLiteral("ORV"); }
 
+// The button of a question that keeps the data: No, else Cancel (0 when the set
+// has neither).
+inline int safeButton(int buttons)
+{
+    if (buttons & Btn::No)
+        return Btn::No;
+    if (buttons & Btn::Cancel)
+        return Btn::Cancel;
+    return 0;
+}
+
 struct Message {
     MsgType type = MsgType::Error;
     QString text;
     int buttons = Btn::OK;
     bool beep = false;  // error messages are preceded by a beep
+    int defaultButton = 0;  // the Btn bit Enter answers; 0: the box's own choice
 
-    static Message error(QString t) { return {MsgType::Error, std::move(t), Btn::OK, true}; }
-    static Message warning(QString t) { return {MsgType::Warning, std::move(t), Btn::OK, false}; }
-    static Message info(QString t) { return {MsgType::Information, std::move(t), Btn::OK, false}; }
+    static Message error(QString t) { return {MsgType::Error, std::move(t), Btn::OK, true, 0}; }
+    static Message warning(QString t) { return {MsgType::Warning, std::move(t), Btn::OK, false, 0}; }
+    static Message info(QString t) { return {MsgType::Information, std::move(t), Btn::OK, false, 0}; }
+    // A question before data are deleted: Enter gives the answer that keeps them.
+    static Message deleteQuestion(QString t, int buttons = Btn::YesNo, MsgType type = MsgType::Confirmation)
+    {
+        return {type, std::move(t), buttons, false, safeButton(buttons)};
+    }
 };
 
 // A value or the refusal that prevented it.

@@ -183,7 +183,7 @@ struct ConfigRecord {
     qint32 ManualBackupMaxSets = 5;
     qint32 ManualBackupLastSet = 0;
     qint32 Reserved32 = 5;
-    std::array<qint32, 100> MLColWidths = filled<100>(80);
+    std::array<qint32, 100> MLColWidths = filled<100>(80);  // 80: not set by the user (see grid::shownColumnWidth)
     qint32 MLLastRow = 1;
     qint32 MLLastCol = 0;
     MLTableOptions MLTableOptionsDefault;

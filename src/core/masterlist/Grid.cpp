@@ -209,6 +209,7 @@ Message eraseTableQuestion()
     Message m = Message::warning(QStringLiteral("(Suggestion:  Backup your data first.)\r\r"
                                                 "Are you sure you want to DELETE all your data?"));
     m.buttons = Btn::OK | Btn::Cancel;
+    m.defaultButton = Btn::Cancel;  // Enter keeps the data
     return m;
 }
 

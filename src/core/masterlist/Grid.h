@@ -24,6 +24,16 @@ constexpr int kRowHeight = 20;
 // Rows of the sheet including the heading row: data rows 1..MaxRow + 10.
 constexpr int rowLimit(int maxRow) { return maxRow + 11; }
 
+// The width a sheet column is shown with: the stored width the user gave it, but
+// a column never set (no width, or the settings record's default of 80 pixels,
+// which cuts most short names) holds a whole short name: `nameWidth`, the width of
+// the longest short name in the font in use.
+constexpr int kDefaultColWidth = 80;
+constexpr int shownColumnWidth(int stored, int nameWidth)
+{
+    return stored <= 0 || stored == kDefaultColWidth ? nameWidth : stored;
+}
+
 // Views of the account marking (MLDisplayInvMarkerType).
 enum MarkerView : int { ViewNone = 0, ViewOpen = 1, ViewClosed = 2, ViewBoth = 3 };
 

@@ -156,12 +156,27 @@ std::optional<PortfolioRec> portfolioByShortName(ORVDataModule& dm, const QStrin
     return store::portfolio(dm, int(q.int64(0)));
 }
 
+namespace {
+// The stored short name of a portfolio being edited, when the edit keeps it
+// (ignoring case and outer blanks): such a name passed the rules of its time and
+// is not checked against the typing rule again.
+std::optional<QString> keptStoredName(ORVDataModule& dm, const PortfolioRec& r)
+{
+    if (r.PfID <= 0)
+        return std::nullopt;
+    const auto stored = store::portfolio(dm, r.PfID);
+    if (!stored || stored->ShortName.trimmed().compare(r.ShortName.trimmed(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return stored->ShortName;
+}
+}  // namespace
+
 Status checkPortfolio(ORVDataModule& dm, const PortfolioRec& r)
 {
     const QString name = r.ShortName.trimmed();
     if (name.isEmpty())
-        return Message{MsgType::Custom, shortNameBlankText(), Btn::OK, true};
-    if (filterShortNameInput(name) != name.toUpper())
+        return Message{MsgType::Custom, shortNameBlankText(), Btn::OK, true, 0};
+    if (filterShortNameInput(name) != name.toUpper() && !keptStoredName(dm, r))
         return Message::error(QStringLiteral("Short Name may hold at most 12 characters from \"!\" to \"~\", "
                                              "without blanks.\r\rTry again."));
     if (const auto other = portfolioByShortName(dm, name); other && other->PfID != r.PfID)
@@ -171,9 +186,11 @@ Status checkPortfolio(ORVDataModule& dm, const PortfolioRec& r)
 
 Result<int> savePortfolio(ORVDataModule& dm, PortfolioRec r)
 {
-    r.ShortName = r.ShortName.trimmed().toUpper();
     if (const Status st = checkPortfolio(dm, r); !st)
         return st.message();
+    // A kept name stays as stored; a new one is stored upper-cased.
+    const auto kept = keptStoredName(dm, r);
+    r.ShortName = kept ? *kept : r.ShortName.trimmed().toUpper();
     if (r.PfID <= 0) {
         const auto id = store::insertPortfolio(dm, r);
         if (!id)

@@ -61,11 +61,14 @@ QString shortNameBlankText();  // "Short Name must not be blank."
 
 // Checks a portfolio before it is saved: a short name that is not blank, made of
 // the accepted characters, not used by another portfolio (ignoring case), and
-// every field within its width.
+// every field within its width. An edit that keeps the portfolio's stored short
+// name (ignoring case) is not refused for the characters of that name, so a name
+// stored under older rules never blocks saving the other fields.
 Status checkPortfolio(ORVDataModule& dm, const PortfolioRec& r);
 
-// Adds (PfID 0) or updates a portfolio after checkPortfolio; the short name is
-// trimmed and upper-cased first. Returns the PfID.
+// Adds (PfID 0) or updates a portfolio after checkPortfolio; a new or changed
+// short name is stored trimmed and upper-cased, a kept one as it was stored.
+// Returns the PfID.
 Result<int> savePortfolio(ORVDataModule& dm, PortfolioRec r);
 
 // The question asked before deleting a portfolio.

@@ -281,6 +281,23 @@ Result<qint64> saveTransaction(ORVDataModule& dm, TransactionRec r, const QStrin
     return seq;
 }
 
+Result<double> parseTxNumber(const QString& text, const QString& fieldCaption)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    const QLocale& loc = formatsLocale();
+    t.remove(loc.groupSeparator());
+    bool ok = false;
+    double v = loc.toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (ok && std::isfinite(v))
+        return v;
+    return Message::error(QStringLiteral("\"%1\" is not a number.\r\rType a number into %2.")
+                              .arg(text.trimmed(), fieldCaption));
+}
+
 QString deleteOneQuestion(Day date)
 {
     return QStringLiteral("Are you sure you want to delete the highlighted transaction on ") + fmtDate(date) +
@@ -527,7 +544,7 @@ Status setHoldingParameters(ORVDataModule& dm, int pfID, int mlID, const QString
                             const QString& accountNumber, const QString& phone)
 {
     if (!store::holding(dm, pfID, mlID))
-        return Message{MsgType::Custom, noTransactionYetText(), Btn::OK, false};
+        return Message{MsgType::Custom, noTransactionYetText(), Btn::OK, false, 0};
     const auto r = parseReinvest(reinvest);
     if (!r)
         return Message::error(QStringLiteral("Reinvest must be None, CapGain or All."));

@@ -87,6 +87,12 @@ Status checkIssueForTransactions(ORVDataModule& dm, const MasterListRec& issue);
 
 // ---- Saving and deleting -------------------------------------------------------
 
+// Reads a number typed into a field of the transaction dialog, in the shared
+// number format (group separators allowed) or with a "." decimal point; a blank
+// field is 0. Text that is not a number is refused, naming the field, never
+// taken as 0.
+Result<double> parseTxNumber(const QString& text, const QString& fieldCaption);
+
 // Saves one transaction: resolves the portfolio and issue short names to PfID and
 // MLID, stores "Usual" as empty text, inserts (Sequence 0) or updates the record,
 // recomputes the holding (and, on a move, the one it left) and remembers the record

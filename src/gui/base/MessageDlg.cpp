@@ -5,12 +5,25 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace orv {
 
 namespace {
 MessageSink* g_sink = nullptr;
+
+// A date written with blanks ("16 Sep 2026", "Sep 16, 2026") is kept on one line
+// of the box: its blanks become non-breaking ones.
+QString keepDatesTogether(QString text)
+{
+    static const QRegularExpression dayMonthYear(QStringLiteral("\\b(\\d{1,2}) ([^\\W\\d_]{3,}\\.?) (\\d{4})\\b"));
+    static const QRegularExpression monthDayYear(QStringLiteral("\\b([^\\W\\d_]{3,}\\.?) (\\d{1,2}), (\\d{4})\\b"));
+    const QString nbsp(QChar(0x00A0));
+    text.replace(dayMonthYear, QStringLiteral("\\1") + nbsp + QStringLiteral("\\2") + nbsp + QStringLiteral("\\3"));
+    text.replace(monthDayYear, QStringLiteral("\\1") + nbsp + QStringLiteral("\\2,") + nbsp + QStringLiteral("\\3"));
+    return text;
+}
 
 int defaultAnswer(int buttons)
 {
@@ -81,10 +94,10 @@ MessageSink* setMessageSink(MessageSink* sink)
     return previous;
 }
 
-int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext)
+int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext, int defaultButton)
 {
     if (g_sink)
-        return g_sink->answer({msg, type, buttons, helpContext});
+        return g_sink->answer({msg, type, buttons, helpContext, defaultButton});
 
     QWidget* active = QApplication::activeWindow();
     QMessageBox box(active);
@@ -93,7 +106,7 @@ int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext
     // Statements and advice are separated by carriage returns in the texts.
     QString text = msg;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setText(text);
+    box.setText(keepDatesTogether(text));
     box.setProperty("helpContext", helpContext);
 
     QHash<QAbstractButton*, int> results;
@@ -106,6 +119,8 @@ int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext
         else
             b = box.addButton(QApplication::translate("MessageDlg", def.caption), QMessageBox::AcceptRole);
         results.insert(b, def.result);
+        if (def.bit == defaultButton)
+            box.setDefaultButton(qobject_cast<QPushButton*>(b));
     }
     if (results.isEmpty())
         results.insert(box.addButton(QMessageBox::Ok), MR::OK);
@@ -121,7 +136,7 @@ int MessageDlgCtr(const Message& message)
 {
     if (message.beep && !g_sink)
         QApplication::beep();
-    return MessageDlgCtr(message.text, message.type, message.buttons, 0);
+    return MessageDlgCtr(message.text, message.type, message.buttons, 0, message.defaultButton);
 }
 
 }  // namespace orv

@@ -20,6 +20,7 @@ struct ShownMessage {
     MsgType type;
     int buttons;
     int helpContext;
+    int defaultButton = 0;  // the Btn bit Enter answers (0: the box's own choice)
 };
 
 class MessageSink {
@@ -47,8 +48,9 @@ private:
 // Installs a sink (nullptr restores the modal boxes); returns the previous one.
 MessageSink* setMessageSink(MessageSink* sink);
 
-int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext = 0);
-// Shows a core refusal: beeps first when it asks for it.
+int MessageDlgCtr(const QString& msg, MsgType type, int buttons, int helpContext = 0, int defaultButton = 0);
+// Shows a core message (a refusal or a question): beeps first when it asks for
+// it, and starts on its default button.
 int MessageDlgCtr(const Message& message);
 
 }  // namespace orv

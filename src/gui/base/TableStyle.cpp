@@ -4,9 +4,13 @@
 #include "core/config/AppState.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QToolTip>
+#include <algorithm>
 
 namespace orv {
 
@@ -85,12 +89,76 @@ void applyLook(QTableView* grid, const Look& look)
                             .arg(hex(look.grid), hex(look.table), hex(look.text), hex(look.highlight),
                                  hex(look.highlightText)));
     grid->setPalette(p);
+    showCutCellTips(grid);
     grid->setShowGrid(look.gridVisible);
     grid->setGridStyle(gridPenStyle(look.style));
     grid->viewport()->update();
 }
 
+// Shows the whole text of the cell under the pointer when the cell cuts it.
+class CutCellTips final : public QObject {
+public:
+    explicit CutCellTips(QAbstractItemView* view) : QObject(view), view_(view)
+    {
+        setObjectName(QStringLiteral("orvCutCellTips"));
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = view_->indexAt(help->pos());
+        if (!i.isValid() || i.data(Qt::ToolTipRole).isValid())
+            return false;  // the view's own handling
+        const QString text = i.data(Qt::DisplayRole).toString();
+        const QRect cell = view_->visualRect(i);
+        const QVariant font = i.data(Qt::FontRole);
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : view_->font());
+        const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+        if (!text.isEmpty() && fm.horizontalAdvance(text) + 2 * margin > cell.width())
+            QToolTip::showText(help->globalPos(), text, view_->viewport(), cell);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
 }  // namespace
+
+void showCutCellTips(QAbstractItemView* view)
+{
+    if (!view || view->findChild<CutCellTips*>(QStringLiteral("orvCutCellTips"), Qt::FindDirectChildrenOnly))
+        return;
+    view->viewport()->installEventFilter(new CutCellTips(view));
+}
+
+int cellTextWidth(const QTableView* view, const QString& text)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return view->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+}
+
+int shortNameColumnWidth(const QTableView* view, int column, int chars)
+{
+    // Capitals are the widest letters names are usually written in.
+    int w = cellTextWidth(view, QString(chars, QLatin1Char('X')));
+    if (column >= 0)
+        w = std::max(w, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+    return w;
+}
+
+int fittedColumnWidth(const QTableView* view, int column)
+{
+    const QString heading = view->model() ? view->model()->headerData(column, Qt::Horizontal).toString() : QString();
+    const int head = view->horizontalHeader()->fontMetrics().horizontalAdvance(heading) +
+                     2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view) + 6;
+    return std::max(head, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+}
 
 QColor toQColor(WinColor c)
 {

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QPalette>
 
+class QAbstractItemView;
 class QTableView;
 
 namespace orv {
@@ -61,5 +62,19 @@ CellColors activeCellColors(const QTableView* grid);
 
 // The grid line colour the view draws with (set by ApplyTableOptions).
 QColor gridLineColor(const QTableView* grid);
+
+// ---- Column widths ----
+// A cell's text width in the view's font plus the cell's margins.
+int cellTextWidth(const QTableView* view, const QString& text);
+// A column of short names: the longest short name (16 characters, or `chars`) in
+// the view's font, and never less than what the column shows now.
+int shortNameColumnWidth(const QTableView* view, int column = -1, int chars = 16);
+// A column that holds its heading and its contents, nothing more.
+int fittedColumnWidth(const QTableView* view, int column);
+
+// Every grid given table options shows the whole text of a cut cell as its
+// tooltip (a model's own tooltip wins); ApplyTableOptions installs it, other
+// views may call it themselves.
+void showCutCellTips(QAbstractItemView* view);
 
 }  // namespace orv

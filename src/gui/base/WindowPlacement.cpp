@@ -4,8 +4,12 @@
 #include "core/config/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 namespace orv {
 
@@ -26,6 +30,62 @@ QRect normalRect(QWidget* form)
         return form->normalGeometry();
     return form->geometry();
 }
+
+// Work a window created before it is shown: its size is known only once its
+// layout has run, which is just before its first show event. The steps run then,
+// in the order they were asked for.
+class PlacementOnShow final : public QObject {
+public:
+    static void add(QWidget* form, std::function<void()> step)
+    {
+        auto* hook = form->findChild<PlacementOnShow*>(name(), Qt::FindDirectChildrenOnly);
+        if (!hook) {
+            hook = new PlacementOnShow(form);
+            form->installEventFilter(hook);
+        }
+        hook->steps_.push_back(std::move(step));
+    }
+
+private:
+    explicit PlacementOnShow(QWidget* form) : QObject(form) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("orvPlacementOnShow"); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            const auto steps = std::move(steps_);
+            watched->removeEventFilter(this);
+            deleteLater();
+            for (const auto& step : steps)
+                step();
+        }
+        return false;
+    }
+    std::vector<std::function<void()>> steps_;
+};
+
+// Centres the window on the main window, kept inside the screen the main window
+// is on (a window taller than the space below the main window moves up).
+void centreOnMain(QWidget* form, QWidget* main)
+{
+    QRect r = centredOn(main->frameGeometry(), form->size());
+    if (QScreen* screen = main->screen()) {
+        const QRect avail = screen->availableGeometry();
+        const QMargins frame(form->geometry().left() - form->frameGeometry().left(),
+                             form->geometry().top() - form->frameGeometry().top(),
+                             form->frameGeometry().right() - form->geometry().right(),
+                             form->frameGeometry().bottom() - form->geometry().bottom());
+        const QRect inner = avail.marginsRemoved(frame);
+        if (r.bottom() > inner.bottom())
+            r.moveBottom(inner.bottom());
+        if (r.right() > inner.right())
+            r.moveRight(inner.right());
+        if (r.top() < inner.top())
+            r.moveTop(inner.top());
+        if (r.left() < inner.left())
+            r.moveLeft(inner.left());
+    }
+    form->move(r.topLeft());
+}
 }  // namespace
 
 bool RestoreWindowPlacement(QWidget* form, const QString& name, bool enabled)
@@ -42,14 +102,22 @@ bool RestoreWindowPlacement(QWidget* form, const QString& name, bool enabled)
     }
     QWidget* main = mainWindow();
     if (d.centre && main && main != form) {
-        const QRect r = centredOn(main->frameGeometry(), form->size());
-        form->move(r.topLeft());
+        // Centred once the window's size is known (at its first show), not now.
+        if (form->isVisible())
+            centreOnMain(form, main);
+        else
+            PlacementOnShow::add(form, [form, main] { centreOnMain(form, main); });
     }
     return false;
 }
 
 void InitWindowPlacement(QWidget* form, const QString& name)
 {
+    // Before the first show the window is not yet where it will appear.
+    if (!form->isVisible()) {
+        PlacementOnShow::add(form, [form, name] { initPlacement(session::windowIniPath(), name, normalRect(form)); });
+        return;
+    }
     initPlacement(session::windowIniPath(), name, normalRect(form));
 }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,16 +227,24 @@ void TfrmEditDsbs::reload()
 {
     ORVDataModule* dm = session::dataModule();
     model_->setRows(dm ? store::distributionsOf(*dm, appState().CurMLID) : std::vector<DistributionRec>{});
-    // Columns as wide as the dates and amounts shown (at least as wide as a sample).
+    // Columns as wide as their headings and the dates and amounts shown (at least
+    // as wide as a sample).
     const QFontMetrics fm(OvcDbTableDistributions->font());
     const int dateWidth = fm.horizontalAdvance(fmtDate(dayFromDate(QDate(2026, 12, 28)))) + 8;
     const int numberWidth = fm.horizontalAdvance(fmtPrice5(88.88888)) + 8;
-    for (int c = 1; c < 9; ++c) {
-        int w = c <= 3 ? dateWidth : numberWidth;
-        for (int i = 0; c >= 4 && i < model_->rowCount(); ++i)
-            w = std::max(w, fm.horizontalAdvance(model_->data(model_->index(i, c), Qt::DisplayRole).toString()) + 8);
-        OvcDbTableDistributions->setColumnWidth(c, w);
-    }
+    for (int c = 1; c < 9; ++c)
+        OvcDbTableDistributions->setColumnWidth(
+            c, std::max(c <= 3 ? dateWidth : numberWidth, fittedColumnWidth(OvcDbTableDistributions, c)));
+    // The window is as wide as the columns need when its usual width is too small
+    // for them (it only grows, so it does not jump while the user works).
+    QTableView* t = OvcDbTableDistributions;
+    int columns = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c = 1; c < 9; ++c)
+        columns += t->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    const int w = std::max({kWidth, minimumWidth(), columns + m.left() + m.right()});
+    setMinimumWidth(w);
+    setMaximumWidth(w);
     updateButtons();
 }
 
@@ -347,7 +356,7 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
     const int row = currentRow();
     if (!dm || row < 0)
         return;
-    if (MessageDlgCtr(dsb::deleteOneQuestion(), MsgType::Confirmation, Btn::YesNo) != MR::Yes)
+    if (MessageDlgCtr(Message::deleteQuestion(dsb::deleteOneQuestion())) != MR::Yes)
         return;
     const int mlID = appState().CurMLID;
     const Day exDate = rows()[size_t(row)].ExDate;
@@ -362,7 +371,7 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
     }
     stbText->clear();
     reload();
-    if (st && MessageDlgCtr(dsb::deleteTxQuestion(exDate), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (st && MessageDlgCtr(Message::deleteQuestion(dsb::deleteTxQuestion(exDate))) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteDsbTransactions(*dm, mlID, exDate, progress);
         if (!n)
@@ -380,7 +389,7 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
     if (!dm)
         return;
     setAllEnabled(false);
-    if (MessageDlgCtr(dsb::deleteAllQuestion(), MsgType::Confirmation, Btn::YesNo) != MR::Yes) {
+    if (MessageDlgCtr(Message::deleteQuestion(dsb::deleteAllQuestion())) != MR::Yes) {
         setAllEnabled(true);
         return;
     }
@@ -399,8 +408,7 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
             days = *deleted;
     }
     reload();
-    if (st && !days.empty() &&
-        MessageDlgCtr(dsb::deleteAllTxQuestion(), MsgType::Confirmation, Btn::YesNo) == MR::Yes) {
+    if (st && !days.empty() && MessageDlgCtr(Message::deleteQuestion(dsb::deleteAllTxQuestion())) == MR::Yes) {
         WaitCursor wait;
         const auto n = dsb::DeleteAllDsbTransactions(*dm, mlID, days, progress);
         if (!n)

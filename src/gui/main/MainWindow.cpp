@@ -9,6 +9,7 @@
 #include "core/store/DataModule.h"
 #include "core/store/MLDisplay.h"
 #include "gui/base/MessageDlg.h"
+#include "gui/base/SpeedIcons.h"
 #include "gui/base/TableStyle.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/main/Commands.h"
@@ -31,6 +32,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace orv {
 
@@ -86,7 +88,11 @@ QAction* TfrmMain::action(const QString& objectName) const
 
 QList<QAction*> TfrmMain::menuActions() const
 {
-    return actions_.values();
+    QList<QAction*> out;  // a speed button's name maps to its command too
+    for (QAction* a : actions_)
+        if (!out.contains(a))
+            out << a;
+    return out;
 }
 
 void TfrmMain::provideCommand(const QString& objectName, std::function<void()> run)
@@ -163,24 +169,20 @@ void TfrmMain::buildSpeedBar()
     speedBar_->setObjectName(QStringLiteral("pnlSpeedButtons"));
     speedBar_->setMovable(false);
     speedBar_->setIconSize(QSize(22, 22));
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_DriveHDIcon,          QStyle::SP_DirHomeIcon,        QStyle::SP_ArrowDown,
-        QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView,
-        QStyle::SP_FileDialogListView,   QStyle::SP_FileDialogNewFolder, QStyle::SP_FileIcon,
-        QStyle::SP_DialogSaveButton,     QStyle::SP_BrowserReload,      QStyle::SP_FileDialogStart,
-    };
+    // A speed button is its menu command itself: one action, one enabled state,
+    // so a button looks disabled exactly while its command is.
     for (int i = 0; i < kSpeedButtonCount; ++i) {
         const SpeedButton& b = kSpeedButtons[i];
         if (i == 1 || i == 4 || i == 10)
             speedBar_->addSeparator();
         QAction* command = action(QString::fromLatin1(b.command));
-        QAction* a = speedBar_->addAction(style()->standardIcon(icons[i]), QString::fromLatin1(b.hint));
-        a->setObjectName(QString::fromLatin1(b.objectName));
-        a->setToolTip(QString::fromLatin1(b.hint));
-        a->setEnabled(command->isEnabled());
-        connect(a, &QAction::triggered, command, &QAction::trigger);
-        connect(command, &QAction::changed, a, [a, command] { a->setEnabled(command->isEnabled()); });
-        actions_.insert(a->objectName(), a);
+        command->setIcon(speedButtonIcon(command->objectName()));
+        command->setIconVisibleInMenu(false);
+        command->setToolTip(QString::fromLatin1(b.hint));
+        speedBar_->addAction(command);
+        if (QWidget* button = speedBar_->widgetForAction(command))
+            button->setObjectName(QString::fromLatin1(b.objectName));
+        actions_.insert(QString::fromLatin1(b.objectName), command);
     }
 }
 
@@ -204,6 +206,12 @@ void TfrmMain::buildStatusBar()
     }
     panels_[1]->setText(QStringLiteral("Open Accounts"));
     panels_[2]->setText(QStringLiteral("Closed Accounts"));
+    // The account panels are at least as wide as their text in the font in use.
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = panels_[i];
+        const int text = l->fontMetrics().horizontalAdvance(i == 0 ? grid::colRowText(99, 9999) : l->text());
+        l->setFixedWidth(std::max(widths[i], text + 2 * l->frameWidth() + 10));
+    }
     panels_[1]->setAlignment(Qt::AlignCenter);
     panels_[2]->setAlignment(Qt::AlignCenter);
     panels_[1]->hide();
@@ -673,6 +681,9 @@ void TfrmMain::fillReopenMenu()
 
 void TfrmMain::switchDataPath(const QString& path)
 {
+    // The sheet is set up again from the settings record: the widths the user
+    // gave its columns go there first, as they do at shutdown.
+    storeColumnWidths();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto switched = session::switchDataPath(path, [](const Message& m) {
         // The warning is shown before the missing tables are created; the

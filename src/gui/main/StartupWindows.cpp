@@ -110,17 +110,19 @@ bool TfrmWelcome::showWelcome() const
 
 namespace {
 // A path label no wider than the given width: cut with an ellipsis at the end,
-// the whole path in its hint.
+// the whole path in its hint. The path keeps its case: on a case-sensitive file
+// system another case names another folder.
 QLabel* pathLabel(const QString& path, int width, QWidget* parent)
 {
     auto* l = new QLabel(parent);
-    const QString lower = RemoveBackslash(path).toLower();
+    l->setTextFormat(Qt::PlainText);
+    const QString shown = RemoveBackslash(path);
     QFontMetrics fm(l->font());
-    if (fm.horizontalAdvance(lower) > width) {
-        l->setText(fm.elidedText(lower, Qt::ElideRight, width));
-        l->setToolTip(lower);
+    if (fm.horizontalAdvance(shown) > width) {
+        l->setText(fm.elidedText(shown, Qt::ElideRight, width));
+        l->setToolTip(shown);
     } else {
-        l->setText(lower);
+        l->setText(shown);
     }
     l->setMaximumWidth(width);
     return l;

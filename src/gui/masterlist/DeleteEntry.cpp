@@ -91,6 +91,8 @@ TfrmMLDeleteEntry::TfrmMLDeleteEntry(ORVDataModule& dm, int mlID, QWidget* paren
     bbtnOK->setObjectName(QStringLiteral("bbtnOK"));
     bbtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
+    // Enter keeps the entry: OK never becomes the default, even with the focus.
+    bbtnOK->setAutoDefault(false);
     bbtnCancel->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

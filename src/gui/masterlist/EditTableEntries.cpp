@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -273,6 +274,8 @@ TfrmMLEditTableEntries::TfrmMLEditTableEntries(ORVDataModule& dm, int mlID, QWid
     const int widths[MLEntriesModel::kVisibleColumns] = {120, 190, 125, 65, 85, 95, 72, 72, 72, 72};
     for (int c = 0; c < MLEntriesModel::kVisibleColumns; ++c)
         OvcTableMasterList->setColumnWidth(c, widths[c]);
+    // Whole short names in the font in use.
+    OvcTableMasterList->setColumnWidth(0, std::max(widths[0], shortNameColumnWidth(OvcTableMasterList)));
     OvcTableMasterList->verticalHeader()->setDefaultSectionSize(22);
     OvcTableMasterList->verticalHeader()->setMinimumWidth(18);
     OvcTableMasterList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -1,6 +1,7 @@
 #include "gui/masterlist/MasterListGrid.h"
 
 #include "core/masterlist/Grid.h"
+#include "gui/base/TableStyle.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -188,8 +189,9 @@ QPair<int, int> OvcTableMasterList::cellAt(const QPoint& pos) const
 
 void OvcTableMasterList::setColumnWidths(const std::array<qint32, 100>& widths)
 {
+    const int name = shortNameColumnWidth(this);
     for (int c = 0; c < grid::kColumnCount; ++c)
-        setColumnWidth(c, widths[size_t(c)] > 0 ? widths[size_t(c)] : 80);
+        setColumnWidth(c, grid::shownColumnWidth(widths[size_t(c)], name));
 }
 
 void OvcTableMasterList::storeColumnWidths(std::array<qint32, 100>& widths) const

@@ -76,6 +76,7 @@ TfrmAddEditTx::TfrmAddEditTx(QWidget* parent) : QDialog(parent)
     const auto number = [this](QLineEdit*& e, const QString& name) {
         e = new QLineEdit(this);
         e->setObjectName(name);
+        e->setProperty("caption", name.mid(2));
         e->setValidator(new QDoubleValidator(-1e12, 1e12, 6, e));
         e->setAlignment(Qt::AlignRight);
         e->installEventFilter(this);
@@ -147,9 +148,11 @@ TfrmAddEditTx::TfrmAddEditTx(QWidget* parent) : QDialog(parent)
         if (!loading_)
             leaveDate();
     });
-    connect(edShares, &QLineEdit::textEdited, this, [this] { shares_ = parse(edShares); });
-    connect(edAmount, &QLineEdit::textEdited, this, [this] { amount_ = parse(edAmount); });
-    connect(edSharePrice, &QLineEdit::textEdited, this, [this] { sharePrice_ = parse(edSharePrice); });
+    // While typing, a text that is not (yet) a number leaves the value as it was.
+    connect(edShares, &QLineEdit::textEdited, this, [this] { shares_ = parse(edShares).value_or(shares_); });
+    connect(edAmount, &QLineEdit::textEdited, this, [this] { amount_ = parse(edAmount).value_or(amount_); });
+    connect(edSharePrice, &QLineEdit::textEdited, this,
+            [this] { sharePrice_ = parse(edSharePrice).value_or(sharePrice_); });
     connect(bbtnSave, &QPushButton::clicked, this, &TfrmAddEditTx::bbtnSaveClick);
     connect(bbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbtnAbort, &QPushButton::clicked, this, [this] { done(kAborted); });
@@ -158,15 +161,36 @@ TfrmAddEditTx::TfrmAddEditTx(QWidget* parent) : QDialog(parent)
     RestoreWindowPlacement(this, objectName(), cfg.SaveWindowPositions);
 }
 
-double TfrmAddEditTx::parse(QLineEdit* e) const
+// The caption of a number field as its label shows it.
+static QString fieldCaption(QLineEdit* e, QLabel* fee1, QLabel* fee2)
 {
-    QString t = e->text().trimmed();
-    t.remove(formatsLocale().groupSeparator());
-    bool ok = false;
-    double v = formatsLocale().toDouble(t, &ok);
-    if (!ok)
-        v = t.toDouble(&ok);
-    return ok ? v : 0.0;
+    if (e->objectName() == QLatin1String("edFee1"))
+        return fee1->text();
+    if (e->objectName() == QLatin1String("edFee2"))
+        return fee2->text();
+    if (e->objectName() == QLatin1String("edSharePrice"))
+        return QStringLiteral("Share Price");
+    return e->property("caption").toString();
+}
+
+std::optional<double> TfrmAddEditTx::parse(QLineEdit* e) const
+{
+    const auto v = tx::parseTxNumber(e->text(), fieldCaption(e, lblFee1, lblFee2));
+    return v ? std::optional<double>(*v) : std::nullopt;
+}
+
+bool TfrmAddEditTx::checkNumbers()
+{
+    for (QLineEdit* e : {edShares, edAmount, edSharePrice, edCommission, edFee1, edFee2}) {
+        const auto v = tx::parseTxNumber(e->text(), fieldCaption(e, lblFee1, lblFee2));
+        if (!v) {
+            MessageDlgCtr(v.message());
+            e->setFocus();
+            e->selectAll();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TfrmAddEditTx::setRecord(const TransactionRec& r, const QString& pfShortName, const QString& mlShortName)
@@ -249,12 +273,17 @@ void TfrmAddEditTx::leaveDate()
     }
 }
 
-void TfrmAddEditTx::enterShares() { sharesOnEntry_ = shares_ = parse(edShares); }
-void TfrmAddEditTx::enterAmount() { amountOnEntry_ = amount_ = parse(edAmount); }
+void TfrmAddEditTx::enterShares() { sharesOnEntry_ = shares_ = parse(edShares).value_or(shares_); }
+void TfrmAddEditTx::enterAmount() { amountOnEntry_ = amount_ = parse(edAmount).value_or(amount_); }
 
+// Leaving a field whose text is not a number completes nothing and keeps the
+// text, so Save refuses it with the field named.
 void TfrmAddEditTx::leaveShares()
 {
-    shares_ = parse(edShares);
+    const auto typed = parse(edShares);
+    if (!typed)
+        return;
+    shares_ = *typed;
     sharesChangedLast_ = tx::sharesChanged(sharesOnEntry_, shares_);
     if (cbAutoComplete->isChecked()) {
         tx::TxFigures f{shares_, amount_, sharePrice_};
@@ -268,7 +297,10 @@ void TfrmAddEditTx::leaveShares()
 
 void TfrmAddEditTx::leaveAmount()
 {
-    amount_ = parse(edAmount);
+    const auto typed = parse(edAmount);
+    if (!typed)
+        return;
+    amount_ = *typed;
     amountChangedLast_ = tx::amountChanged(amountOnEntry_, amount_);
     if (cbAutoComplete->isChecked()) {
         tx::TxFigures f{shares_, amount_, sharePrice_};
@@ -293,7 +325,7 @@ bool TfrmAddEditTx::eventFilter(QObject* watched, QEvent* event)
         else if (watched == edAmount)
             leaveAmount();
         else if (watched == edSharePrice)
-            sharePrice_ = parse(edSharePrice);
+            sharePrice_ = parse(edSharePrice).value_or(sharePrice_);
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -378,16 +410,18 @@ void TfrmAddEditTx::bbtnSaveClick()
     if (edAmount->hasFocus())
         leaveAmount();
     if (edSharePrice->hasFocus())
-        sharePrice_ = parse(edSharePrice);
+        sharePrice_ = parse(edSharePrice).value_or(sharePrice_);
+    if (!checkNumbers())
+        return;
     TransactionRec r = rec_;
     r.Date = dayFromDate(edDate->date());
     r.BuySell = cbxBuySell->currentText();
     r.Shares = shares_;
     r.Amount = amount_;
     r.SharePrice = sharePrice_;
-    r.Commission = parse(edCommission);
-    r.Fee1 = parse(edFee1);
-    r.Fee2 = parse(edFee2);
+    r.Commission = parse(edCommission).value_or(0.0);
+    r.Fee1 = parse(edFee1).value_or(0.0);
+    r.Fee2 = parse(edFee2).value_or(0.0);
     r.Type = tx::storedType(cbxType->currentText());
     r.Comment = edComment->text();
     const auto seq = tx::saveTransaction(*dm, r, pfName_, mlName_);

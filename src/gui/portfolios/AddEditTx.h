@@ -8,6 +8,7 @@
 #include "core/store/Records.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -86,7 +87,11 @@ private:
     void refreshPriceOnDate();
     void showFigures();
     void setChoosing(bool on);
-    double parse(QLineEdit* e) const;
+    // The field's number, or nothing while its text is not a number.
+    std::optional<double> parse(QLineEdit* e) const;
+    // Every number field reads; otherwise the refusal is shown, the focus put on
+    // the first field at fault and false returned.
+    bool checkNumbers();
 
     TransactionRec rec_;
     QString pfName_, mlName_, mlType_;

@@ -137,6 +137,10 @@ TfrmEditTransactions::TfrmEditTransactions(QWidget* parent) : QDialog(parent), m
         int need = fm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
         if (c == ColDate)
             need = std::max(need, OvcDbTableTransactions->fontMetrics().horizontalAdvance(fmtDate(today())) + 12);
+        else if (c == ColSecurity)  // whole short names of issues and portfolios
+            need = std::max(need, shortNameColumnWidth(OvcDbTableTransactions));
+        else if (c == ColPortfolio)
+            need = std::max(need, shortNameColumnWidth(OvcDbTableTransactions, -1, kPfShortNameMax));
         OvcDbTableTransactions->setColumnWidth(c, qBound(need, int(widths[size_t(c + kWidthOffset)]), 600));
     }
 
@@ -216,12 +220,8 @@ TfrmEditTransactions::TfrmEditTransactions(QWidget* parent) : QDialog(parent), m
     connect(btnDelete, &QPushButton::clicked, this, &TfrmEditTransactions::deleteTransaction);
     connect(btnEdit, &QPushButton::clicked, this, &TfrmEditTransactions::editTransaction);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPortfolioSummary, &QPushButton::clicked, this, [this] {
-        const qint64 seq = currentRow() >= 0 ? rows()[size_t(currentRow())].Sequence : -1;
-        if (openPortfolioSummary)
-            openPortfolioSummary();
-        rebuild(seq);
-    });
+    connect(btnPortfolioSummary, &QPushButton::clicked, mmPortfolioSummary, &QAction::trigger);
+    btnPortfolioSummary->setEnabled(false);
 
     auto* nav = new QHBoxLayout;
     const QList<QPair<QString, int>> navs{{"|<", 0}, {"<", 1}, {">", 2}, {">|", 3}};
@@ -320,7 +320,27 @@ void TfrmEditTransactions::buildMenus(QMenuBar* bar)
     mmHideFee2 = view->addAction(QString(), this, [this] { toggleHideFee(2); });
     mmHideFee1->setCheckable(true);
     mmHideFee2->setCheckable(true);
-    view->addAction(QStringLiteral("Portfolio Summary"), this, [this] { btnPortfolioSummary->click(); });
+    mmPortfolioSummary = view->addAction(QStringLiteral("Portfolio Summary"), this, [this] {
+        if (!openPortfolioSummary_)
+            return;
+        const qint64 seq = currentRow() >= 0 ? rows()[size_t(currentRow())].Sequence : -1;
+        openPortfolioSummary_();
+        rebuild(seq);
+    });
+    mmPortfolioSummary->setEnabled(false);
+}
+
+void TfrmEditTransactions::setPortfolioSummary(std::function<void()> open)
+{
+    openPortfolioSummary_ = std::move(open);
+    updatePortfolioSummaryState();
+}
+
+void TfrmEditTransactions::updatePortfolioSummaryState()
+{
+    mmPortfolioSummary->setEnabled(viewHasSummary_ && bool(openPortfolioSummary_));
+    if (btnPortfolioSummary)
+        btnPortfolioSummary->setEnabled(mmPortfolioSummary->isEnabled());
 }
 
 void TfrmEditTransactions::applyFeeSettings()
@@ -387,7 +407,8 @@ void TfrmEditTransactions::rebuild(qint64 goToSequence)
     const tx::TxViewControls c = tx::viewControls(view_);
     pnlPortfolio->setVisible(c.portfolioPanel);
     pnlSecurity->setVisible(c.securityPanel);
-    btnPortfolioSummary->setEnabled(c.portfolioSummary);
+    viewHasSummary_ = c.portfolioSummary;
+    updatePortfolioSummaryState();
     const tx::TxTotals t = tx::viewTotals(*dm, view_, s.ActivePfID, s.CurMLID);
     pnlHolding->setVisible(c.holdingPanels && t.hasHolding);
     lblAccount->setText(t.AccountNumber);
@@ -516,7 +537,7 @@ void TfrmEditTransactions::deleteTransaction()
     if (r < 0 || !dm)
         return;
     const tx::TxRow row = rows()[size_t(r)];
-    const int answer = MessageDlgCtr(tx::deleteOneQuestion(row.Date), MsgType::Confirmation, Btn::YesNoAll);
+    const int answer = MessageDlgCtr(Message::deleteQuestion(tx::deleteOneQuestion(row.Date), Btn::YesNoAll));
     if (answer == MR::Yes) {
         const Status st = tx::deleteTransaction(*dm, row.Sequence);
         if (!st)
@@ -526,8 +547,8 @@ void TfrmEditTransactions::deleteTransaction()
     } else if (answer == MR::All) {
         QApplication::beep();
         const AppState& s = appState();
-        if (MessageDlgCtr(tx::bulkDeleteQuestion(view_, s.ActivePfShortName, s.CurMLShortName), MsgType::Confirmation,
-                          Btn::YesNo) != MR::Yes)
+        if (MessageDlgCtr(Message::deleteQuestion(tx::bulkDeleteQuestion(view_, s.ActivePfShortName,
+                                                                           s.CurMLShortName))) != MR::Yes)
             return;
         ProgressBar->show();
         const auto n = [&] {

@@ -84,10 +84,12 @@ public:
     QAction* mmFee2Heading = nullptr;
     QAction* mmHideFee1 = nullptr;
     QAction* mmHideFee2 = nullptr;
+    // "Portfolio Summary" of the View menu; the button performs the same action.
+    QAction* mmPortfolioSummary = nullptr;
 
-    // Set by the caller to open the portfolio summary report (the window
-    // rebuilds its view afterwards).
-    std::function<void()> openPortfolioSummary;
+    // Given by the caller when the portfolio summary report exists: opens it (the
+    // window rebuilds its view afterwards). Without it the command stays disabled.
+    void setPortfolioSummary(std::function<void()> open);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -97,6 +99,9 @@ protected:
 
 private:
     void buildMenus(QMenuBar* bar);
+    void updatePortfolioSummaryState();
+    std::function<void()> openPortfolioSummary_;
+    bool viewHasSummary_ = false;
     void rebuild(qint64 goToSequence = -1);
     void applyFeeSettings();
     void multipleEntry(const TransactionRec& saved);

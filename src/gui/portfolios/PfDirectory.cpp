@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -123,8 +124,10 @@ TfrmPfDirectory::TfrmPfDirectory(Mode mode, QWidget* parent) : QDialog(parent), 
     v->addLayout(body, 1);
     v->addLayout(buttons);
     v->addWidget(stbDirectory);
-    setFixedWidth(601);
-    resize(601, 470);
+    // 601 pixels unless the fields need more in the font in use.
+    const int width = std::max(601, sizeHint().width());
+    setFixedWidth(width);
+    resize(width, 470);
 
     connect(OvcDbTablePfDirectory, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (loading_)
@@ -316,6 +319,9 @@ QWidget* TfrmPfDirectory::buildEditTab()
         auto* e = new QLineEdit(w);
         e->setObjectName(QStringLiteral("edt") + QLatin1String(s.name));
         e->setMaxLength(s.maxLen);
+        // The long name and the email get room for most of what they hold.
+        if (s.member == &PortfolioRec::LongName || s.member == &PortfolioRec::Email)
+            e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 30 + 12);
         fields.insert(QLatin1String(s.name), e);
         e->installEventFilter(this);
         // Two columns: names and contact data on the left, address on the right.
@@ -537,7 +543,7 @@ void TfrmPfDirectory::sbtnDeleteClick()
 {
     if (state_ != EditState::Browse || row_ < 0 || !dm())
         return;
-    if (MessageDlgCtr(deletePortfolioQuestion(), MsgType::Confirmation, Btn::OKCancel) != MR::OK)
+    if (MessageDlgCtr(Message::deleteQuestion(deletePortfolioQuestion(), Btn::OKCancel)) != MR::OK)
         return;
     const int pfID = rows_[size_t(row_)].PfID;
     TfrmReportStatus& rs = frmReportStatus();

@@ -55,10 +55,8 @@ static void installPortfolioCommands(TfrmMain& main)
         }
         {
             TfrmEditTransactions w(&main);
-            w.openPortfolioSummary = [&main] {
-                if (QAction* a = main.action(QStringLiteral("mmRptPortfolioSummary")); a && a->isEnabled())
-                    a->trigger();
-            };
+            if (QAction* a = main.action(QStringLiteral("mmRptPortfolioSummary")); a && a->isEnabled())
+                w.setPortfolioSummary([a] { a->trigger(); });
             w.exec();
         }
         main.LoadGrid();

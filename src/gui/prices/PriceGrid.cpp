@@ -69,14 +69,17 @@ private:
 TPriceGridModel::TPriceGridModel(QString labelHeader, bool labelRight, Source source, QObject* parent)
     : QAbstractTableModel(parent), header_(std::move(labelHeader)), labelRight_(labelRight), src_(std::move(source))
 {
+    shownRows_ = src_.count();
 }
 
-int TPriceGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : src_.count(); }
+// The count the view was last told of: the rows behind it may change size before
+// reload() announces it.
+int TPriceGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
 int TPriceGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant TPriceGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= src_.count())
+    if (!index.isValid() || index.row() >= shownRows_ || index.row() >= src_.count())
         return {};
     if (role == Qt::TextAlignmentRole)
         return int((index.column() == 0 && !labelRight_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
@@ -122,7 +125,17 @@ QVariant TPriceGridModel::headerData(int section, Qt::Orientation o, int role) c
 
 void TPriceGridModel::reload()
 {
+    // A reset of a scrolled view loses its scroll position and active row: the
+    // rows on screen are then not the rows a click reaches. Same-size reloads
+    // (a delete, a save) therefore only refresh the contents.
+    const int n = src_.count();
+    if (n == shownRows_) {
+        if (n > 0)
+            emit dataChanged(index(0, 0), index(n - 1, 1));
+        return;
+    }
     beginResetModel();
+    shownRows_ = n;
     endResetModel();
 }
 

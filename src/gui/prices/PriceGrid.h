@@ -37,10 +37,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-    // The rows changed wholesale (count or contents).
+    // The rows changed wholesale (count or contents). With the same number of
+    // rows only the contents are refreshed, so the view keeps its scroll position,
+    // active row and highlight; a new row count resets the view.
     void reload();
 
 private:
+    int shownRows_ = 0;
     QString header_;
     bool labelRight_;
     Source src_;

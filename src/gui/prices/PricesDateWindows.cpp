@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -103,7 +104,7 @@ TPricesDateWindow::TPricesDateWindow(const QString& objectName, const QString& c
         this);
     grid = new TPriceGrid(model_, this);
     grid->setObjectName(QStringLiteral("OvcTablePrices"));
-    grid->setColumnWidth(0, 140);
+    grid->setColumnWidth(0, std::max(140, shortNameColumnWidth(grid)));  // whole names
     grid->setEnabled(false);
     ApplyReportTableOptions(grid);
 
@@ -249,7 +250,7 @@ void TPricesDateWindow::btnDeleteRecordsClick()
     grid->endEdit();
     if (date_ == kNoDay)
         return;
-    if (MessageDlgCtr(prices::deleteConfirmText(), MsgType::Confirmation, Btn::YesNo) != MR::Yes)
+    if (MessageDlgCtr(Message::deleteQuestion(prices::deleteConfirmText())) != MR::Yes)
         return;
     ORVDataModule* dm = session::dataModule();
     if (!dm)
@@ -291,7 +292,10 @@ TfrmPricesActiveColumn::TfrmPricesActiveColumn(int colNum, QWidget* parent)
     auto* lbl = new QLabel(QStringLiteral("Switch Column"), box);
     cbMLColumns = new QComboBox(box);
     cbMLColumns->setObjectName(QStringLiteral("cbMLColumns"));
+    // A list of 20 rows that scrolls: without the style sheet the style's own popup
+    // ignores the cap and shows all 100 columns at once.
     cbMLColumns->setMaxVisibleItems(20);
+    cbMLColumns->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     lbl->setBuddy(cbMLColumns);
     bl->addWidget(lbl);
     bl->addWidget(cbMLColumns);

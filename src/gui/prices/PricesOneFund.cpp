@@ -230,7 +230,7 @@ void TfrmPricesOneFund::bbtnSavePricesClick()
 void TfrmPricesOneFund::btnDeleteRecordsClick()
 {
     grid->endEdit();
-    if (MessageDlgCtr(prices::deleteConfirmText(), MsgType::Confirmation, Btn::YesNo) != MR::Yes)
+    if (MessageDlgCtr(Message::deleteQuestion(prices::deleteConfirmText())) != MR::Yes)
         return;
     ORVDataModule* dm = session::dataModule();
     if (!dm)

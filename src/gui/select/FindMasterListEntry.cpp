@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -38,9 +40,6 @@ TfrmFindMasterListEntry::TfrmFindMasterListEntry(ORVDataModule& dm, QWidget* par
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setColumnWidth(0, 115);
-    grid->setColumnWidth(1, 62);
-    grid->setColumnWidth(2, 92);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->horizontalHeader()->setStretchLastSection(true);
     ApplyReportTableOptions(grid);
@@ -82,9 +81,20 @@ TfrmFindMasterListEntry::TfrmFindMasterListEntry(ORVDataModule& dm, QWidget* par
 
     // Every entry, in table order, one row each.
     entries_ = loadMLEntryArray(dm_);
-    grid->setRowCount(int(entries_.size()));
+    setSortedField(field_);
+    // The names are whole (the longest short name fits); Ticker, ICDI Number and
+    // CUSIP take what their heading and contents need, the last one the rest. The
+    // window grows past its usual width only when the font asks for more.
+    grid->setColumnWidth(0, shortNameColumnWidth(grid, 0));
+    for (int c = 1; c < 3; ++c)
+        grid->setColumnWidth(c, fittedColumnWidth(grid, c));
+    const int columns = grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) + fittedColumnWidth(grid, 3);
+    const QMargins m = layout->contentsMargins();
+    const int needed = columns + 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width() + m.left() +
+                       m.right();
+    setFixedWidth(std::max(kFindWidth, needed));
     RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
-    setFixedWidth(kFindWidth);
+    setFixedWidth(std::max(kFindWidth, needed));
 }
 
 void TfrmFindMasterListEntry::setSortedField(FindField field)
@@ -113,6 +123,7 @@ void TfrmFindMasterListEntry::fillGrid()
     const int row = grid->currentRow() >= 0 ? grid->currentRow() : 0;
     if (!entries_.empty())
         grid->setCurrentCell(row, int(field_));
+    grid->horizontalScrollBar()->setValue(0);  // the names stay in view
     grid->viewport()->update();
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -52,8 +53,9 @@ TfrmMasterListSelectSingle::TfrmMasterListSelectSingle(QWidget* parent)
     OvcTableML->setEditTriggers(QAbstractItemView::NoEditTriggers);
     OvcTableML->setSelectionBehavior(QAbstractItemView::SelectItems);
     OvcTableML->setSelectionMode(QAbstractItemView::SingleSelection);
-    OvcTableML->setColumnWidth(0, 125);
-    OvcTableML->setColumnWidth(1, 65);
+    // Whole short names; Ticker as wide as its heading (ICDI takes the rest).
+    OvcTableML->setColumnWidth(0, shortNameColumnWidth(OvcTableML));
+    OvcTableML->setColumnWidth(1, std::max(65, fittedColumnWidth(OvcTableML, 1)));
     OvcTableML->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OvcTableML->horizontalHeader()->setStretchLastSection(true);
     ApplyReportTableOptions(OvcTableML);
@@ -76,7 +78,7 @@ TfrmMasterListSelectSingle::TfrmMasterListSelectSingle(QWidget* parent)
     layout->addLayout(search);
     layout->addWidget(OvcTableML, 1);
     layout->addLayout(buttons);
-    resize(310, 360);
+    resize(std::max(310, OvcTableML->columnWidth(0) + OvcTableML->columnWidth(1) + 100), 360);
     RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
 }
 
@@ -133,6 +135,7 @@ void TfrmMasterListSelectSingle::load()
     for (int r = 0; r < int(rows_.size()); ++r)
         for (int c = 0; c < 3; ++c)
             OvcTableML->setItem(r, c, new QTableWidgetItem(columnValue(rows_[size_t(r)], c)));
+    OvcTableML->setColumnWidth(0, shortNameColumnWidth(OvcTableML, 0));
 }
 
 std::optional<MasterListRec> TfrmMasterListSelectSingle::current() const

@@ -2,6 +2,7 @@
 
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
+#include "core/masterlist/Grid.h"
 #include "core/select/SelectRules.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
@@ -125,8 +126,9 @@ TfrmSelectFunds::TfrmSelectFunds(QWidget* parent) : QDialog(parent), dm_(session
     OvcTableSelect->horizontalHeader()->setHighlightSections(false);
     OvcTableSelect->horizontalHeader()->setSectionsClickable(true);
     const auto& widths = appState().Config.MLColWidths;
+    const int name = shortNameColumnWidth(OvcTableSelect);
     for (int c = 0; c < kColumns; ++c)
-        OvcTableSelect->setColumnWidth(c, widths[size_t(c)] > 0 ? widths[size_t(c)] : 80);
+        OvcTableSelect->setColumnWidth(c, grid::shownColumnWidth(widths[size_t(c)], name));
     ApplyTableOptions(OvcTableSelect, appState().Config.MLTableOptionsCurrent);
     OvcTableSelect->installEventFilter(this);
     OvcTableSelect->viewport()->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/distributions/Distributions.h"
+#include "core/portfolios/PortfolioDirectory.h"
 #include "core/prices/AdjPrices.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataModule.h"
@@ -110,6 +111,22 @@ private Q_SLOTS:
         Query w = dm_.query(QStringLiteral("SELECT count(*) FROM %1 WHERE CAST(Date AS INTEGER) % 7 IN (0, 1)")
                                 .arg(ORVDataModule::qualified(TableId::Prices)));
         QVERIFY(w.next() && w.int64(0) == 0);
+    }
+
+    // The example portfolios obey the rules of the Portfolio Directory, so a user
+    // can edit and save them as they are (the typing rule of the short name is
+    // checked on its own: a stored name is not held to it on save).
+    void portfoliosObeyDirectoryRules()
+    {
+        const auto all = portfolios(dm_);
+        QCOMPARE(all.size(), size_t(3));
+        for (auto p : all) {
+            QCOMPARE(filterShortNameInput(p.ShortName), p.ShortName);
+            const Status st = checkPortfolio(dm_, p);
+            QVERIFY2(st.ok(), st.ok() ? "" : qPrintable(st.message().text));
+            p.PfID = 0;  // as if typed anew: only the duplicate is refused
+            QVERIFY(checkPortfolio(dm_, p).message().text.contains(QStringLiteral("already exists")));
+        }
     }
 
     void holdingsMatchTransactions()

@@ -170,6 +170,38 @@ private Q_SLOTS:
         QVERIFY(portfolio(s.dm, id)->Selected);
     }
 
+    // A short name stored before the typing rule (blanks, lower case) does not
+    // block saving the portfolio's other fields; a new name must obey the rule.
+    void storedNameBreakingRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("name kept") << "Sample IRA" << "Sample IRA";
+        QTest::newRow("kept, other case and blanks") << " SAMPLE ira " << "Sample IRA";
+        QTest::newRow("renamed to a valid name") << "sample-ira" << "SAMPLE-IRA";
+        QTest::newRow("renamed, still with a blank") << "Sample IRA2" << "";
+    }
+    void storedNameBreakingRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        OpenStore s;
+        const int id = addPf(s.dm, "Sample IRA");
+        auto r = *portfolio(s.dm, id);
+        r.ShortName = typed;
+        r.TaxID = "123-45";
+        const auto saved = savePortfolio(s.dm, r);
+        QCOMPARE(saved.ok(), !stored.isEmpty());
+        if (stored.isEmpty()) {
+            QVERIFY(saved.message().text.startsWith("Short Name may hold"));
+            QCOMPARE(portfolio(s.dm, id)->ShortName, QString("Sample IRA"));
+            QVERIFY(portfolio(s.dm, id)->TaxID.isEmpty());
+        } else {
+            QCOMPARE(portfolio(s.dm, id)->ShortName, stored);
+            QCOMPARE(portfolio(s.dm, id)->TaxID, QString("123-45"));
+        }
+    }
+
     void deleteCascade()
     {
         OpenStore s;

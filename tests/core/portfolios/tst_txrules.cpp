@@ -125,6 +125,40 @@ private Q_SLOTS:
         QVERIFY2(qAbs(f.sharePrice - expPrice) < 1e-9, qPrintable(QString::number(f.sharePrice)));
     }
 
+    // A typed number in the entry dialog: the shared format, "." as decimal point,
+    // blank as 0; anything else refused with the field named, never read as 0.
+    void parseTypedNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "12.5" << true << 12.5;
+        QTest::newRow("group separators") << " 1,250.75 " << true << 1250.75;
+        QTest::newRow("negative") << "-3" << true << -3.0;
+        QTest::newRow("blank is zero") << "  " << true << 0.0;
+        QTest::newRow("sign only") << "-" << false << 0.0;
+        QTest::newRow("point only") << "." << false << 0.0;
+        QTest::newRow("half an exponent") << "1e" << false << 0.0;
+        QTest::newRow("letters") << "12abc" << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    }
+    void parseTypedNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto v = tx::parseTxNumber(text, QStringLiteral("Shares"));
+        QCOMPARE(v.ok(), ok);
+        if (ok) {
+            QCOMPARE(*v, value);
+        } else {
+            QCOMPARE(v.message().type, MsgType::Error);
+            QVERIFY(v.message().text.contains(QStringLiteral("Shares")));
+            QVERIFY(v.message().text.contains(text.trimmed()));
+        }
+    }
+
     void priceAfterDate_data()
     {
         QTest::addColumn<double>("remembered");

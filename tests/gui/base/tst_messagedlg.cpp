@@ -62,6 +62,68 @@ private Q_SLOTS:
         QCOMPARE(seen, caption);
     }
 
+    // A question before a deletion starts on the answer that keeps the data, so
+    // Enter never deletes; the sink is told that default.
+    void deleteQuestionDefaultsToSafeAnswer_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("safe");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes no") << Btn::YesNo << Btn::No << MR::No;
+        QTest::newRow("ok cancel") << Btn::OKCancel << Btn::Cancel << MR::Cancel;
+        QTest::newRow("yes no all") << Btn::YesNoAll << Btn::No << MR::No;
+    }
+    void deleteQuestionDefaultsToSafeAnswer()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, safe);
+        QFETCH(int, result);
+        const Message q = Message::deleteQuestion(QStringLiteral("Delete?"), buttons);
+        QCOMPARE(q.defaultButton, safe);
+        QString defaultText;
+        QTimer::singleShot(50, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            if (box->defaultButton())
+                defaultText = box->defaultButton()->text().remove(QLatin1Char('&'));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(MessageDlgCtr(q), result);
+        QCOMPARE(defaultText, safe == Btn::No ? QStringLiteral("No") : QStringLiteral("Cancel"));
+
+        RecordingMessageSink sink;
+        MessageDlgCtr(q);
+        QCOMPARE(sink.shown.size(), 1);
+        QCOMPARE(sink.shown[0].defaultButton, safe);
+    }
+
+    // A date with blanks in a question is never broken over two lines of the box.
+    void datesStayOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString nb(QChar(0x00A0));
+        QTest::newRow("day month year") << "Delete the transaction on 16 Sep 2026?"
+                                        << "Delete the transaction on 16" + nb + "Sep" + nb + "2026?";
+        QTest::newRow("month day, year") << "Delete it on Sep 16, 2026?" << "Delete it on Sep" + nb + "16," + nb + "2026?";
+        QTest::newRow("numeric date untouched") << "Delete it on 9/16/2026?" << "Delete it on 9/16/2026?";
+        QTest::newRow("words untouched") << "Delete 12 old records?" << "Delete 12 old records?";
+    }
+    void datesStayOnOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QString seen;
+        QTimer::singleShot(50, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageDlgCtr(text, MsgType::Information, Btn::OK);
+        QCOMPARE(seen, shown);
+    }
+
     void centredOnActiveWindow()
     {
         QWidget w;

@@ -12,6 +12,7 @@
 // delete that stops half done (distribution gone, transactions kept) when the
 // second step fails.
 #include <QtTest>
+#include <QHeaderView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -241,7 +242,17 @@ private Q_SLOTS:
         TfrmEditDsbs w;
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Edit Distributions"));
-        QCOMPARE(w.width(), 598);
+        // 598 pixels, or wider when the font needs it: every heading whole
+        // ("Split Factor" too) and no column scrolled out of view.
+        QVERIFY(w.width() >= 598);
+        QTableView* t = w.OvcDbTableDistributions;
+        int columns = 0;
+        for (int c = 1; c < 9; ++c) {
+            const QString head = t->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(t->columnWidth(c) > t->horizontalHeader()->fontMetrics().horizontalAdvance(head), qPrintable(head));
+            columns += t->columnWidth(c);
+        }
+        QVERIFY(columns <= t->viewport()->width());
         QCOMPARE(w.pnlName->text(), QStringLiteral("Fund long name"));
         QVERIFY(!w.btnEditDsb->isEnabled());
         QVERIFY(!w.bbtnDeleteDsb->isEnabled());
@@ -423,6 +434,8 @@ private Q_SLOTS:
         w.btnDeleteAllDsbsClick();
         QCOMPARE(sink.texts(), (QStringList{"Are you sure you want to delete ALL distributions?",
                                             "Delete all corresponding transactions?", "All done!"}));
+        QCOMPARE(sink.shown[0].defaultButton, Btn::No);  // Enter keeps the distributions
+        QCOMPARE(sink.shown[1].defaultButton, Btn::No);
         QVERIFY(store::distributionsOf(dm(), fund_).empty());
         QCOMPARE(store::holding(dm(), pfB_, fund_)->Shares, 103.0);  // transactions kept
         QVERIFY(!w.btnEditDsb->isEnabled());

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -20,11 +21,13 @@
 #include "core/config/AppState.h"
 #include "core/config/ConfigFile.h"
 #include "core/config/Session.h"
+#include "core/config/WindowPlacement.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/MenuTable.h"
 #include "gui/main/StartupWindows.h"
+#include "gui/masterlist/MasterListGrid.h"
 
 using namespace orv;
 
@@ -130,6 +133,13 @@ private Q_SLOTS:
         QCOMPARE(hints.size(), 12);
         QCOMPARE(hints.first(), QStringLiteral("Backup/Restore Data"));
         QCOMPARE(hints.last(), QStringLiteral("Find Master List Entry"));
+        // Each speed button is its menu command (one enabled state) with an icon.
+        for (int i = 0; i < kSpeedButtonCount; ++i) {
+            QAction* command = w.action(QString::fromLatin1(kSpeedButtons[i].command));
+            QVERIFY(w.speedBar()->actions().contains(command));
+            QCOMPARE(w.action(QString::fromLatin1(kSpeedButtons[i].objectName)), command);
+            QVERIFY2(!command->icon().isNull(), kSpeedButtons[i].command);
+        }
     }
 
     void firstStart()
@@ -144,6 +154,10 @@ private Q_SLOTS:
         QVERIFY(w.action(QStringLiteral("mmExit"))->isEnabled());
         QVERIFY2(!w.action(QStringLiteral("mmBackupRestore"))->isEnabled(), "its window is not there yet");
         QVERIFY(!w.action(QStringLiteral("sbtnBackupRestore"))->isEnabled());
+        // The buttons of commands without a window look disabled, the others not.
+        QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmGraphSelected")))->isEnabled());
+        QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmAutoDownload")))->isEnabled());
+        QVERIFY(w.speedBar()->widgetForAction(w.action(QStringLiteral("mmFind")))->isEnabled());
         QCOMPARE(w.reopenMenu()->actions().size(), 1);
         QCOMPARE(w.reopenMenu()->actions().first()->text(), userPath_ + QStringLiteral("/DataTables"));
     }
@@ -198,10 +212,10 @@ private Q_SLOTS:
     {
         const QString longPath = QStringLiteral("/Home/") + QString(60, QLatin1Char('x')) + QStringLiteral("/DataTables/");
         TfrmAbout about(QStringLiteral("/Opt/Orvane/"), longPath);
-        QCOMPARE(about.programLabel()->text(), QStringLiteral("/opt/orvane"));
+        QCOMPARE(about.programLabel()->text(), QStringLiteral("/Opt/Orvane"));  // as it is, case kept
         QVERIFY(about.programLabel()->toolTip().isEmpty());
         QVERIFY(about.dataLabel()->text().endsWith(QChar(0x2026)));
-        QCOMPARE(about.dataLabel()->toolTip(), longPath.toLower().chopped(1));
+        QCOMPARE(about.dataLabel()->toolTip(), longPath.chopped(1));
         QVERIFY(about.dataLabel()->maximumWidth() <= TfrmAbout::kPathLabelWidth);
     }
 
@@ -249,6 +263,64 @@ private Q_SLOTS:
             QCOMPARE(session::currentDataPathForDisplay(), created ? gone : other);
         QCOMPARE(w.action(QStringLiteral("mmSetNewDataPath"))->isEnabled(), true);
         w.close();
+    }
+
+    // A dialog opens centred on the main window with the size its layout gives it
+    // (not the size it had before it was laid out), and ORV.ini keeps that place.
+    void dialogCentredAfterLayout()
+    {
+        RecordingMessageSink sink;
+        TfrmMain w(options());
+        showAndSettle(w);
+        w.setGeometry(120, 90, 900, 640);
+        closer_->stop();
+        QRect seen;
+        QTimer::singleShot(100, this, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = d->geometry();
+                d->accept();
+            }
+        });
+        w.action(QStringLiteral("mmAboutORV"))->trigger();
+        QVERIFY(seen.width() > 150 && seen.height() > 100);
+        const QPoint centre = w.frameGeometry().center();
+        QVERIFY2(qAbs(seen.center().x() - centre.x()) <= 2 && qAbs(seen.center().y() - centre.y()) <= 2,
+                 qPrintable(QStringLiteral("dialog at %1,%2 %3x%4")
+                                .arg(seen.left()).arg(seen.top()).arg(seen.width()).arg(seen.height())));
+        const auto kept = readPlacement(userPath_ + QStringLiteral("/ORV.ini"), QStringLiteral("frmAbout"));
+        QVERIFY(kept);
+        QCOMPARE(kept->rect(), seen);
+    }
+
+    // Column widths the user gave the sheet survive a switch of data path and a
+    // return through the Reopen list, as they survive a restart.
+    void columnWidthsSurviveDataPathSwitch()
+    {
+        RecordingMessageSink sink;
+        TfrmMain w(options());
+        showAndSettle(w);
+        QTableView* g = w.masterListGrid();
+        g->setColumnWidth(0, 61);
+        g->setColumnWidth(2, 173);
+        const QString first = userPath_ + QStringLiteral("/DataTables");
+        const QString other = tmp_->filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        w.switchDataPath(other);
+        QVERIFY(w.dataOpen());
+        QCOMPARE(g->columnWidth(0), 61);
+        QCOMPARE(g->columnWidth(2), 173);
+
+        g->setColumnWidth(2, 190);
+        QAction* back = nullptr;
+        for (QAction* a : w.reopenMenu()->actions())
+            if (a->data().toString() == first)
+                back = a;
+        QVERIFY(back);
+        back->trigger();
+        QVERIFY(w.dataOpen());
+        QCOMPARE(session::currentDataPathForDisplay(), first);
+        QCOMPARE(g->columnWidth(0), 61);
+        QCOMPARE(g->columnWidth(2), 190);
     }
 
     void dataPathInUseIsRefused()

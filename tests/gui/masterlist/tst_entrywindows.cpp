@@ -319,10 +319,15 @@ private Q_SLOTS:
         t.Type = "Usual";
         QVERIFY(store::insertTransaction(*dm_, t).ok());
         {
+            // Enter answers Cancel, even with the focus on OK.
             TfrmMLDeleteEntry w(*dm_, beta_);
             w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(w.lblTickPrices->isHidden());
-            w.bbtnCancel->click();
+            w.bbtnOK->setFocus();
+            QTest::keyClick(w.bbtnOK, Qt::Key_Return);
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+            QVERIFY(w.lblTickPrices->isHidden());
         }
         QCOMPARE(count(*dm_, TableId::Prices, QString("MLID = %1").arg(beta_)), 4);
         TfrmMLDeleteEntry w(*dm_, beta_);

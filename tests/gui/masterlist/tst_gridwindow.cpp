@@ -206,7 +206,9 @@ private Q_SLOTS:
             TfrmMain w(options());
             showAndSettle(w);
             OvcTableMasterList* g = w.masterListGrid();
-            QCOMPARE(g->columnWidth(0), 80);
+            // A column the user never sized holds a whole short name.
+            QCOMPARE(g->columnWidth(0), shortNameColumnWidth(g));
+            QVERIFY(g->columnWidth(0) > g->fontMetrics().horizontalAdvance(QStringLiteral("$Sample MoneyMkt")));
             g->setColumnWidth(3, 140);
             w.storeColumnWidths();
             QCOMPARE(appState().Config.MLColWidths[3], 140);
@@ -434,6 +436,7 @@ private Q_SLOTS:
         QCOMPARE(sink.texts().value(0), grid::eraseTableQuestion().text);
         QCOMPARE(sink.shown.value(0).type, MsgType::Warning);
         QCOMPARE(sink.shown.value(0).buttons, Btn::OK | Btn::Cancel);
+        QCOMPARE(sink.shown.value(0).defaultButton, Btn::Cancel);  // Enter keeps the data
         if (answer == MR::Cancel) {
             QCOMPARE(int(store::masterList(dm()).size()), 1);
             QCOMPARE(w.masterListGrid()->gridModel()->rowLimit(), 41);

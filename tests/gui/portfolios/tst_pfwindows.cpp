@@ -189,6 +189,7 @@ private Q_SLOTS:
         QCOMPARE(appState().ActivePfID, -1);
         QVERIFY(appState().ActivePfCaption.isEmpty());
         QCOMPARE(sink.texts().count("Delete this portfolio and all associated transactions?"), 3);
+        QCOMPARE(sink.shown.last().defaultButton, Btn::Cancel);  // Enter keeps the portfolio
     }
 
     void multipleModeSelections()
@@ -262,6 +263,48 @@ private Q_SLOTS:
         }
     }
 
+    // A number field whose text is not a number refuses Save with a message and
+    // the focus on that field; nothing is stored, and no completion runs with 0.
+    void entryDialogRefusesUnreadableNumber_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("shares") << "edShares" << "Shares";
+        QTest::newRow("share price") << "edSharePrice" << "Share Price";
+        QTest::newRow("commission") << "edCommission" << "Commission";
+    }
+    void entryDialogRefusesUnreadableNumber()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        addPf("IRA");
+        addIssue("FUND", "Mutual Fund", 12.5, friday());
+        TfrmAddEditTx d;
+        d.setRecord(newRec(), "IRA", "FUND");
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.leaveDate();  // share price 12.50 from the date
+        d.enterShares();
+        d.edShares->setText("100");
+        d.leaveShares();
+        QCOMPARE(d.amount(), 1250.0);
+        auto* e = d.findChild<QLineEdit*>(field);
+        QVERIFY(e);
+        e->setFocus();
+        e->setText("-");
+        if (e == d.edShares)
+            d.leaveShares();
+        QCOMPARE(d.amount(), 1250.0);  // no completion from a value that is not there
+        RecordingMessageSink sink;
+        d.bbtnSaveClick();
+        QCOMPARE(sink.shown.size(), 1);
+        QCOMPARE(sink.shown[0].type, MsgType::Error);
+        QVERIFY2(sink.texts()[0].contains(caption), qPrintable(sink.texts()[0]));
+        QVERIFY(d.result() != int(QDialog::Accepted));
+        QCOMPARE(QApplication::focusWidget(), e);
+        QVERIFY(store::transactionsOfPortfolio(dm(), store::portfolios(dm()).front().PfID).empty());
+    }
+
     void transactionsWindowViewsAndDeletes()
     {
         const int a = addPf("A");
@@ -294,13 +337,24 @@ private Q_SLOTS:
         QVERIFY(w.pnlPortfolio->isHidden() && w.pnlSecurity->isHidden());
         w.setView(tx::TxView::PortfolioAll);
         QCOMPARE(int(w.rows().size()), 4);
-        QVERIFY(!w.btnPortfolioSummary->isHidden() && w.btnPortfolioSummary->isEnabled());
+        // "Portfolio Summary" works only while its report exists: menu and button alike.
+        QVERIFY(!w.btnPortfolioSummary->isHidden());
+        QVERIFY(!w.btnPortfolioSummary->isEnabled() && !w.mmPortfolioSummary->isEnabled());
+        int summaries = 0;
+        w.setPortfolioSummary([&summaries] { ++summaries; });
+        QVERIFY(w.btnPortfolioSummary->isEnabled() && w.mmPortfolioSummary->isEnabled());
+        w.btnPortfolioSummary->click();
+        QCOMPARE(summaries, 1);
+        w.setView(tx::TxView::AllAll);  // a view without a portfolio summary
+        QVERIFY(!w.btnPortfolioSummary->isEnabled() && !w.mmPortfolioSummary->isEnabled());
+        w.setView(tx::TxView::PortfolioAll);
 
         // One deletion, answered Yes.
         w.setCurrentRow(0);
         sink.answers << MR::Yes;
         w.deleteTransaction();
         QVERIFY(sink.texts().last().startsWith("Are you sure you want to delete the highlighted transaction on "));
+        QCOMPARE(sink.shown.last().defaultButton, Btn::No);
         QCOMPARE(int(w.rows().size()), 3);
 
         // "+" opens the entry dialog; cancelling it adds nothing.
@@ -315,6 +369,7 @@ private Q_SLOTS:
         sink.answers << MR::All << MR::Yes;
         w.deleteTransaction();
         QCOMPARE(sink.texts().last(), QString("Delete  ALL  transactions for portfolio:  A ?"));
+        QCOMPARE(sink.shown.last().defaultButton, Btn::No);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(store::transactionsOfPortfolio(dm(), a).empty());
         QVERIFY(store::holdingsOf(dm(), a).empty());

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -199,6 +200,7 @@ private Q_SLOTS:
         QCOMPARE(w.grid->highlightedRows(), (std::vector<int>{wed, wed + 1}));
         w.btnDeleteRecordsClick();
         QCOMPARE(sink.texts(), QStringList{prices::deleteConfirmText()});
+        QCOMPARE(sink.shown[0].defaultButton, Btn::No);  // Enter keeps the prices
         QVERIFY(prices::isNoPrice(w.rows()[size_t(wed)].price));
         const auto all = store::pricesOf(dm(), fund_);
         QCOMPARE(int(all.size()), 2);
@@ -257,6 +259,72 @@ private Q_SLOTS:
         QVERIFY(store::pricesOf(dm(), cash_).empty());  // "$" rows not written either
     }
 
+    // A user's range delete at the end of a year, then a click on a row still
+    // shown: the click must land on the row under the pointer, and the typed price
+    // on that row's date, with no holes filled outside the entered prices. (Last
+    // year's December: its prices are in the past whatever the day of the run.)
+    void oneFundClickAfterRangeDelete()
+    {
+        const int y = dateFromDay(today()).year() - 1;
+        storePrices(fund_, {{d(y, 12, 7), 10.0}, {d(y, 12, 8), 11.0}, {d(y, 12, 9), 12.0}, {d(y, 12, 10), 13.0},
+                            {d(y, 12, 11), 14.0}});
+        RecordingMessageSink sink;
+        sink.answers = {MR::Yes};
+        setCurrent(fund_);
+        TfrmPricesOneFund w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.OvcNumericFieldYearEntry->setValue(y);
+        w.btnDisplayPricesForYear->click();
+        QCOMPARE(w.shownYear(), y);
+        TPriceGrid* g = w.grid;
+        auto* model = g->priceModel();
+        QWidget* vp = g->viewport();
+        const auto cellCentre = [&](int row) { return g->visualRect(model->index(row, 1)).center(); };
+
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(g->currentIndex().row(), int(w.rows().size()) - 1);
+        const int r9 = rowOf(w.rows(), d(y, 12, 9)), r10 = r9 + 1, r11 = r9 + 2;
+        QVERIFY(vp->rect().contains(cellCentre(r10)));
+        // A drag from the 10 December row to the 11 December row.
+        QTest::mousePress(vp, Qt::LeftButton, {}, cellCentre(r10));
+        QMouseEvent drag(QEvent::MouseMove, cellCentre(r11), vp->mapToGlobal(cellCentre(r11)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &drag);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, cellCentre(r11));
+        QCOMPARE(g->highlightedRows(), (std::vector<int>{r10, r11}));
+        const int scrolled = g->verticalScrollBar()->value();
+        w.btnDeleteRecords->click();
+        QCOMPARE(sink.texts(), QStringList{prices::deleteConfirmText()});
+        QCOMPARE(int(store::pricesOf(dm(), fund_).size()), 3);
+
+        // The grid stays where the user was: same stretch of rows, same active row.
+        QCOMPARE(g->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(g->currentIndex().row(), r11);
+        // The rows on screen are the rows the grid edits.
+        QCOMPARE(g->rowAt(vp->height() / 2), g->indexAt(QPoint(5, vp->height() / 2)).row());
+        QVERIFY(vp->rect().contains(cellCentre(r9)));
+        QCOMPARE(g->rowAt(cellCentre(r9).y()), r9);
+        QTest::mouseClick(vp, Qt::LeftButton, {}, cellCentre(r9));
+        QTRY_COMPARE(g->currentIndex().row(), r9);
+        QCOMPARE(g->currentIndex().column(), 1);
+        QTest::keyClick(g, '3');  // any key opens the cell editor with it
+        QVERIFY(QApplication::focusWidget() != g);
+        QTest::keyClicks(QApplication::focusWidget(), "0");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w.rows()[size_t(r9)].price, 30.0);
+        w.bbtnSavePrices->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+
+        const auto all = store::pricesOf(dm(), fund_);
+        QCOMPARE(int(all.size()), 3);  // 7, 8 and 9 December, no filled hole
+        QCOMPARE(all.front().Date, d(y, 12, 7));
+        QCOMPARE(all.back().Date, d(y, 12, 9));
+        QCOMPARE(*all.back().Price, 30.0);
+        for (const PriceRec& r : all)
+            QVERIFY(r.Price.has_value());
+    }
+
     void dateWindowRefusesWeekend()
     {
         RecordingMessageSink sink;
@@ -308,6 +376,15 @@ private Q_SLOTS:
         QCOMPARE(w.cbMLColumns->count(), 100);
         QCOMPARE(w.cbMLColumns->currentIndex(), 0);
         QCOMPARE(int(w.rows().size()), 2);
+        // The drop-down of 100 columns shows 20 at a time and scrolls.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cbMLColumns->showPopup();
+        QAbstractItemView* list = w.cbMLColumns->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY2(list->height() <= 21 * list->sizeHintForRow(0),
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(list->height()).arg(list->sizeHintForRow(0))));
+        w.cbMLColumns->hidePopup();
         w.setCalendarDay(d(2024, 1, 9));
         w.btnDisplayPricesForDateClick();
         auto* model = w.grid->priceModel();

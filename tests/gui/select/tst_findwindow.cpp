@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolTip>
 
 #include "MainFixture.h"
 #include "gui/base/MessageDlg.h"
@@ -136,14 +137,34 @@ private Q_SLOTS:
     {
         testing::MainFixture fx;
         QVERIFY(fx.ok());
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 9; ++i)
             fx.addEntry(QStringLiteral("Fund %1").arg(i), 0, i + 1);
+        const QString longest = QStringLiteral("$Sample MoneyMkt");  // 16 characters
+        fx.addEntry(longest, 1, 1);
         TfrmFindMasterListEntry w(fx.dm());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("Find Master List Entry"));
-        QCOMPARE(w.width(), 397);
+        QVERIFY(w.width() >= 397);
         QCOMPARE(w.grid->rowCount(), 10);
+
+        // Names whole, all four columns in view, whatever the sorted field.
+        QVERIFY(w.grid->fontMetrics().horizontalAdvance(longest) + 4 < w.grid->columnWidth(0));
+        QVERIFY(w.grid->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('X'))) < w.grid->columnWidth(0));
+        for (int f = 0; f < 4; ++f) {
+            w.rbSorted[f]->click();
+            QCOMPARE(w.grid->columnViewportPosition(0), 0);
+            QVERIFY(w.grid->columnViewportPosition(3) < w.grid->viewport()->width());
+        }
+        // A cell too narrow for its text shows the whole text as its tooltip.
+        w.grid->setColumnWidth(0, 30);
+        const int row = rowOf(w.grid, longest);
+        const QRect cell = w.grid->visualItemRect(w.grid->item(row, 0));
+        QHelpEvent tip(QEvent::ToolTip, cell.center(), w.grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(w.grid->viewport(), &tip);
+        QTRY_COMPARE(QToolTip::text(), longest);
+        QToolTip::hideText();
+        w.rbSorted[0]->click();
         QCOMPARE(w.grid->selectionBehavior(), QAbstractItemView::SelectRows);
         QStringList heads;
         for (int c = 0; c < 4; ++c)
