@@ -185,6 +185,8 @@ Message missingDataPathQuestion()
                             "Cancel: start without data.")
                  .arg(nativeFolder(appState().DataPath));
     m.buttons = Btn::Yes | Btn::No | Btn::Cancel;
+    // Enter must not fill a folder the user may only have lost for a while.
+    m.defaultButton = Btn::No;
     return m;
 }
 

@@ -182,6 +182,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(gone));  // start-up created nothing there
         QVERIFY(session::dataPathMissing());
         QCOMPARE(session::missingDataPathQuestion().buttons, Btn::Yes | Btn::No | Btn::Cancel);
+        QCOMPARE(session::missingDataPathQuestion().defaultButton, int(Btn::No));  // Enter fills nothing
         QVERIFY(session::missingDataPathQuestion().text.contains(QDir::toNativeSeparators(gone)));
 
         // Without an answer (the command line) the open is refused by name.
