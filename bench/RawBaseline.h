@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace orvbench {
@@ -199,6 +200,29 @@ double timeMs(F&& f)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The processor time (user and system) of this process so far, in milliseconds.
+inline double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall time and processor time of one run. Where a pass waits for the disk
+// (each commit syncs its files), the wall time varies with what else the machine
+// writes; the processor time shows the work of the pass itself.
+struct Timed {
+    Series wall, cpu;
+    template <typename F>
+    void run(F&& f)
+    {
+        const double c = cpuMs();
+        wall.add(timeMs(f));
+        cpu.add(cpuMs() - c);
+    }
+};
+
 // One round of both sides: the baseline first on even rounds, ours first on odd
 // ones.
 template <typename B, typename O>
@@ -216,6 +240,19 @@ void alternate(int round, B&& baseline, O&& ours)
 inline void printSeries(const char* label, const Series& s)
 {
     std::printf("  %-46s min %10.2f ms   median %10.2f ms   (%zu runs)\n", label, s.min(), s.median(), s.ms.size());
+}
+
+inline void printTimed(const char* label, const Timed& t)
+{
+    printSeries(label, t.wall);
+    std::printf("  %-46s min %10.2f ms   median %10.2f ms\n", "  processor time", t.cpu.min(), t.cpu.median());
+}
+
+inline void printRatios(const char* label, const Timed& ours, const Timed& base)
+{
+    std::printf("  %-46s min %10.2f x    median %10.2f x   (processor time: min %.2f x, median %.2f x)\n", label,
+                ours.wall.min() / base.wall.min(), ours.wall.median() / base.wall.median(),
+                ours.cpu.min() / base.cpu.min(), ours.cpu.median() / base.cpu.median());
 }
 
 inline void printRatio(const char* label, const Series& ours, const Series& base)

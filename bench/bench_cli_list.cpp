@@ -1,5 +1,5 @@
 // Times orvane-cli's listing verbs as whole processes, with their peak memory
-// (maximum resident set size of the child), against bench_cli_raw: a program on
+// (maximum resident set size of the process), against bench_cli_raw: a program on
 // the raw sqlite3 C API, without Qt, that reads the same rows from the same files
 // and prints the same text. The two run alternately, several times, with their
 // output going to /dev/null; the first run of each listing writes both outputs to
@@ -19,11 +19,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -45,36 +42,32 @@ struct ChildRun {
     long maxRssKb = 0;
 };
 
-// Runs a program with its standard output into `out`; wall time and peak memory.
-ChildRun runChild(const QStringList& command, const QString& out)
+// Runs a program with its standard output into `out`, started by the small
+// launcher (see bench_cli_raw --run); its wall time and peak memory.
+ChildRun runChild(const QString& launcher, const QStringList& command, const QString& out, const QString& report)
 {
-    std::vector<QByteArray> args;
-    for (const QString& a : command)
-        args.push_back(a.toLocal8Bit());
+    QStringList args{launcher, QStringLiteral("--run"), out, report};
+    args += command;
+    std::vector<QByteArray> bytes;
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
-    for (QByteArray& a : args)
+    for (QByteArray& a : bytes)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray outPath = out.toLocal8Bit();
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QElapsedTimer t;
-    t.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        die(kName, "cannot start " + command.first().toStdString());
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        die(kName, "cannot start " + launcher.toStdString());
     int status = 0;
-    rusage use{};
-    if (wait4(pid, &status, 0, &use) != pid)
-        die(kName, "wait4 failed");
-    ChildRun r;
-    r.ms = double(t.nsecsElapsed()) / 1e6;
-    r.maxRssKb = use.ru_maxrss;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         die(kName, command.join(QLatin1Char(' ')).toStdString() + " failed");
-    return r;
+    QFile f(report);
+    if (!f.open(QIODevice::ReadOnly))
+        die(kName, "no report from the launcher");
+    const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
+    if (fields.size() != 2)
+        die(kName, "unreadable report from the launcher");
+    return {fields[0].toDouble(), fields[1].toLong()};
 }
 
 QByteArray readFile(const QString& path)
@@ -133,6 +126,7 @@ int main(int argc, char** argv)
     const QString data = QDir(user).filePath(QStringLiteral("DataTables"));
     const QString ours = tmp.filePath(QStringLiteral("ours.txt")), theirs = tmp.filePath(QStringLiteral("raw.txt"));
     const QString devNull = QStringLiteral("/dev/null");
+    const QString report = tmp.filePath(QStringLiteral("report.txt"));
 
     const struct {
         const char* name;
@@ -148,8 +142,8 @@ int main(int argc, char** argv)
     for (const auto& l : listings) {
         const QStringList ourCommand = QStringList{cli, QStringLiteral("--user-path"), user} + l.verb;
         const QStringList rawCommand = QStringList{raw, data} + l.rawArgs;
-        runChild(ourCommand, ours);
-        runChild(rawCommand, theirs);
+        runChild(raw, ourCommand, ours, report);
+        runChild(raw, rawCommand, theirs, report);
         const QByteArray a = readFile(ours), b = readFile(theirs);
         if (a != b) {
             qsizetype i = 0;
@@ -163,12 +157,12 @@ int main(int argc, char** argv)
         long rss1 = 0, rss2 = 0;
         for (int run = 0; run < runs; ++run) {
             const auto ourSide = [&] {
-                const ChildRun r = runChild(ourCommand, devNull);
+                const ChildRun r = runChild(raw, ourCommand, devNull, report);
                 t1.add(r.ms);
                 rss1 = std::max(rss1, r.maxRssKb);
             };
             const auto rawSide = [&] {
-                const ChildRun r = runChild(rawCommand, devNull);
+                const ChildRun r = runChild(raw, rawCommand, devNull, report);
                 t2.add(r.ms);
                 rss2 = std::max(rss2, r.maxRssKb);
             };

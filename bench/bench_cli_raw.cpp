@@ -8,7 +8,20 @@
 //
 // Usage: bench_cli_raw DATAPATH tx [PORTFOLIO] [--tsv]
 //        bench_cli_raw DATAPATH prices SHORTNAME [--tsv]
+//
+// It also starts the programs bench_cli_list measures:
+//        bench_cli_raw --run OUTFILE REPORTFILE PROGRAM ARGS...
+// runs PROGRAM with its standard output into OUTFILE and writes its wall time
+// in milliseconds and its peak memory in kilobytes into REPORTFILE. A child's
+// peak memory counts from the memory of the process it was started from, so the
+// children are started from this small process rather than from the benchmark.
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -209,10 +222,43 @@ void readPrice(sqlite3_stmt* st, std::vector<std::string>& c, void*)
     number(sqlite3_column_double(st, 2), c[2]);
 }
 
+int launch(int argc, char** argv)
+{
+    if (argc < 5)
+        die("usage: bench_cli_raw --run OUTFILE REPORTFILE PROGRAM ARGS...");
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    const pid_t pid = fork();
+    if (pid < 0)
+        die("fork failed");
+    if (pid == 0) {
+        const int fd = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 1) < 0)
+            _exit(126);
+        close(fd);
+        execv(argv[4], argv + 4);
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid)
+        die("wait4 failed");
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    const double ms = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
+    FILE* report = std::fopen(argv[3], "w");
+    if (!report)
+        die("cannot write the report");
+    std::fprintf(report, "%.3f %ld\n", ms, use.ru_maxrss);
+    std::fclose(report);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--run") == 0)
+        return launch(argc, argv);
     if (argc < 3)
         die("usage: bench_cli_raw DATAPATH tx|prices [SHORTNAME] [--tsv]");
     const bool tsv = std::strcmp(argv[argc - 1], "--tsv") == 0;

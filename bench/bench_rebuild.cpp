@@ -10,7 +10,8 @@
 // Before each timed pass a third connection puts the issues back as stored (prices
 // as entered, AdjPrice = Price, no filled holes), so that both sides find the same
 // rows and neither finds its page cache warm from the other's writes. The two
-// sides alternate: baseline first on even runs, rebuild first on odd runs.
+// sides alternate: baseline first on even runs, rebuild first on odd runs. Each
+// figure is given as wall time and as processor time (see RawBaseline.h).
 //
 // Usage: bench_rebuild [issues] [runs]   (default 500 issues, 3 runs of the
 // many-issue figure; the one-issue figure always runs 9 times)
@@ -247,18 +248,18 @@ int main(int argc, char** argv)
     // ---- one issue
     const StoredIssue one = makeIssue(1);
     const int id = addIssue(dm, loader, QStringLiteral("Bench"), 1, one);
-    Series base1, rebuild1, again1;
+    Timed base1, rebuild1, again1;
     int written = 0;
     for (int run = 0; run < oneRuns; ++run) {
         const auto baseSide = [&] {
             loader.restore({id});
-            base1.add(timeMs([&] { written = baseline.run(id); }));
+            base1.run([&] { written = baseline.run(id); });
         };
         const auto ourSide = [&] {
             loader.restore({id});
             dm.touchAll();
-            rebuild1.add(timeMs([&] { check(RebuildIssue(dm, id, none), "rebuild"); }));
-            again1.add(timeMs([&] { check(RebuildIssue(dm, id, none), "rebuild"); }));
+            rebuild1.run([&] { check(RebuildIssue(dm, id, none), "rebuild"); });
+            again1.run([&] { check(RebuildIssue(dm, id, none), "rebuild"); });
         };
         alternate(run, baseSide, ourSide);
     }
@@ -268,11 +269,11 @@ int main(int argc, char** argv)
 
     std::printf("One issue: %zu stored prices, %d records written by the baseline, %zu distributions\n", one.h.size(),
                 written, one.dsbs.size());
-    printSeries("baseline (raw read once + write once)", base1);
-    printSeries("full rebuild from stored prices", rebuild1);
-    printSeries("full rebuild of a rebuilt issue", again1);
-    printRatio("ratio full rebuild / baseline", rebuild1, base1);
-    printRatio("ratio rebuild of rebuilt issue / baseline", again1, base1);
+    printTimed("baseline (raw read once + write once)", base1);
+    printTimed("full rebuild from stored prices", rebuild1);
+    printTimed("full rebuild of a rebuilt issue", again1);
+    printRatios("ratio full rebuild / baseline", rebuild1, base1);
+    printRatios("ratio rebuild of rebuilt issue / baseline", again1, base1);
     std::fflush(stdout);
 
     // ---- many issues
@@ -287,24 +288,24 @@ int main(int argc, char** argv)
     std::printf("%d issues loaded in %.1f s\n", manyIssues, double(load.elapsed()) / 1000.0);
     std::fflush(stdout);
 
-    Series baseN, rebuildN, againN;
+    Timed baseN, rebuildN, againN;
     for (int run = 0; run < manyRuns; ++run) {
         const auto baseSide = [&] {
             loader.restore(ids);
-            baseN.add(timeMs([&] {
+            baseN.run([&] {
                 for (int mid : ids)
                     baseline.run(mid);
-            }));
+            });
         };
         const auto ourSide = [&] {
             loader.restore(ids);
             dm.touchAll();
-            rebuildN.add(timeMs([&] {
+            rebuildN.run([&] {
                 const auto done = RebuildIssues(dm, ids, none);
                 if (!done || *done != int(ids.size()))
                     die(kName, "RebuildIssues stopped early");
-            }));
-            againN.add(timeMs([&] { (void)RebuildIssues(dm, ids, none); }));
+            });
+            againN.run([&] { (void)RebuildIssues(dm, ids, none); });
         };
         alternate(run, baseSide, ourSide);
     }
@@ -315,11 +316,11 @@ int main(int argc, char** argv)
         verify(dm, ids[k], stored[k]);
 
     std::printf("%d issues:\n", manyIssues);
-    printSeries("baseline (raw, one transaction per issue)", baseN);
-    printSeries("full rebuild from stored prices", rebuildN);
-    printSeries("full rebuild of rebuilt issues", againN);
-    printRatio("ratio full rebuild / baseline", rebuildN, baseN);
-    printRatio("ratio rebuild of rebuilt issues / baseline", againN, baseN);
+    printTimed("baseline (raw, one transaction per issue)", baseN);
+    printTimed("full rebuild from stored prices", rebuildN);
+    printTimed("full rebuild of rebuilt issues", againN);
+    printRatios("ratio full rebuild / baseline", rebuildN, baseN);
+    printRatios("ratio rebuild of rebuilt issues / baseline", againN, baseN);
     dm.close();
     return baseline.sink_ == -1 ? 2 : 0;
 }

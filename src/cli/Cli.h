@@ -53,7 +53,7 @@ struct Registrar {
 class TableWriter {
 public:
     TableWriter(Context& ctx, const QStringList& headers, const QList<bool>& rightAlign = {},
-                qsizetype spoolLimit = 4 << 20);
+                qsizetype spoolLimit = 1 << 20);
     ~TableWriter();
     TableWriter(const TableWriter&) = delete;
     TableWriter& operator=(const TableWriter&) = delete;

@@ -28,8 +28,15 @@ Status dbError(const QString& what)
     return Message::error(QStringLiteral("Database error: %1").arg(what));
 }
 
+// One issue's rows as read: the history and, in parallel, each record's row id.
+struct IssueRows {
+    History h;
+    std::vector<qint64> rowids;
+};
+
 // The statements of a pass, prepared (or taken from the module's cache) once and
-// reused for every issue and every record of the pass.
+// reused for every issue and every record of the pass, and the buffers of the
+// issue being worked on, kept for the next one.
 struct Pass {
     explicit Pass(ORVDataModule& d)
         : dm(d),
@@ -56,6 +63,8 @@ struct Pass {
     }
     ORVDataModule& dm;
     Query prices, pricesFrom, lastPriced, dsbs, type, insert, updateAdj, updateBoth;
+    IssueRows rows;  // as read
+    History now;     // as computed
 };
 
 // Runs f (reads and writes of one issue) in one transaction: committed when f
@@ -72,24 +81,20 @@ Status inTransaction(ORVDataModule& dm, F f)
     return tx.commit();
 }
 
-// One issue's rows as read: the history and, in parallel, each record's row id.
-struct IssueRows {
-    History h;
-    std::vector<qint64> rowids;
-};
-
-// Reads the issue's price records in date order; with fromRaw, only those whose
-// stored date is not earlier than it.
-Result<IssueRows> readIssue(Pass& p, int mlID, const double* fromRaw = nullptr)
+// Reads the issue's price records in date order into p.rows; with fromRaw, only
+// those whose stored date is not earlier than it.
+Status readIssue(Pass& p, int mlID, const double* fromRaw = nullptr)
 {
     Query& q = fromRaw ? p.pricesFrom : p.prices;
     q.reset();
     if (!q.prepared())
-        return dbError(q.error()).message();
+        return dbError(q.error());
     q.bind(1, mlID);
     if (fromRaw)
         q.bind(2, *fromRaw);
-    IssueRows r;
+    IssueRows& r = p.rows;
+    r.h.clear();
+    r.rowids.clear();
     while (q.next()) {
         r.rowids.push_back(q.int64(0));
         PricePoint pt;
@@ -100,8 +105,8 @@ Result<IssueRows> readIssue(Pass& p, int mlID, const double* fromRaw = nullptr)
         r.h.push_back(pt);
     }
     if (q.failed())
-        return dbError(q.error()).message();
-    return r;
+        return dbError(q.error());
+    return Status::success();
 }
 
 Result<std::vector<Dsb>> readDsbs(Pass& p, int mlID)
@@ -190,14 +195,14 @@ Status writeChanges(Pass& p, int mlID, const IssueRows& old, const History& now,
 template <typename F>
 Status rewriteIssue(Pass& p, int mlID, Progress& bar, F compute, const double* fromRaw = nullptr)
 {
-    auto rows = readIssue(p, mlID, fromRaw);
-    if (!rows)
-        return rows.message();
-    History now = rows->h;
-    const Status st = compute(now);
+    Status st = readIssue(p, mlID, fromRaw);
     if (!st)
         return st;
-    return writeChanges(p, mlID, *rows, now, bar);
+    p.now.assign(p.rows.h.begin(), p.rows.h.end());
+    st = compute(p.now);
+    if (!st)
+        return st;
+    return writeChanges(p, mlID, p.rows, p.now, bar);
 }
 
 // The stored date of the last priced record of the issue on or before day, to
