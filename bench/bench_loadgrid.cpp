@@ -1,35 +1,28 @@
 // Times the load of the main window's Master List sheet (grid::LoadGrid: size,
 // cells, auto-increment counter and the marks of the active portfolio's
 // accounts) on a Master List of 5,000 entries (100 columns of 50 rows) held by 50
-// portfolios of 100 issues each, beside a baseline measured in the same run: a
-// plain read of the same rows (every Master List row's cell fields and the
-// portfolio's holdings).
+// portfolios of 100 issues each, against a baseline measured in the same run on
+// the raw sqlite3 C API (see RawBaseline.h): the sheet's size, every entry's cell
+// fields into a cell array, and the portfolio's holdings joined to their cells,
+// with statements prepared once. The two sides alternate, baseline first on even
+// rounds.
 //
-// Usage: bench_loadgrid [rounds]   (default 20; the best round is reported)
+// Usage: bench_loadgrid [rounds]   (default 20)
+#include "RawBaseline.h"
+
 #include "core/masterlist/Grid.h"
-#include "core/store/DataFiles.h"
-#include "core/store/DataModule.h"
 #include "core/store/Records.h"
-#include "core/store/Schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace orv;
+using namespace orvbench;
 using store::TableId;
 
 namespace {
 
-[[noreturn]] void fail(const QString& text)
-{
-    std::fprintf(stderr, "bench_loadgrid: %s\n", qPrintable(text));
-    std::exit(1);
-}
+[[noreturn]] void fail(const QString& text) { die("bench_loadgrid", text.toStdString()); }
 
 void check(const Status& st, const char* what)
 {
@@ -72,21 +65,66 @@ void fill(ORVDataModule& dm)
     check(tx.commit(), "commit");
 }
 
-// The plain read: the cell fields of every entry and the holdings of one portfolio.
-qint64 plainRead(ORVDataModule& dm, int pfID)
-{
-    qint64 sum = 0;
-    Query ml = dm.query(QStringLiteral("SELECT MLID, ShortName, Selected, RowNum, ColNum FROM %1")
-                            .arg(ORVDataModule::qualified(TableId::MasterList)));
-    while (ml.next())
-        sum += ml.int64(0) + ml.text(1).size() + ml.int64(3) + ml.int64(4);
-    Query h = dm.query(QStringLiteral("SELECT MLID, Shares FROM %1 WHERE PfID = ?")
-                           .arg(ORVDataModule::qualified(TableId::TransxSummary)));
-    h.bind(1, pfID);
-    while (h.next())
-        sum += h.int64(0) + qint64(h.real(1));
-    return sum;
-}
+// The baseline: the sheet's size, the cells, then the marks of one portfolio.
+class Baseline {
+public:
+    explicit Baseline(ORVDataModule& dm)
+        : db_(dm),
+          size_(db_, "SELECT max(RowNum), max(ColNum) FROM \"main\".\"MasterList\""),
+          cells_(db_, "SELECT MLID, ShortName, Selected, RowNum, ColNum FROM \"main\".\"MasterList\""),
+          marks_(db_, "SELECT m.RowNum, m.ColNum, t.Shares FROM \"TransxSummary\".\"TransxSummary\" t "
+                      "JOIN \"main\".\"MasterList\" m ON m.MLID = t.MLID WHERE t.PfID = ?")
+    {
+    }
+
+    // Returns the number of cells marked.
+    int load(int pfID)
+    {
+        int maxRow = 0, maxCol = 0;
+        if (sqlite3_step(size_) == SQLITE_ROW) {
+            maxRow = sqlite3_column_int(size_, 0);
+            maxCol = sqlite3_column_int(size_, 1);
+        }
+        size_.reset();
+        const int cols = maxCol + 1;
+        cells.assign(size_t((maxRow + 1) * cols), Cell());
+        while (sqlite3_step(cells_) == SQLITE_ROW) {
+            highestMLID = std::max(highestMLID, sqlite3_column_int64(cells_, 0));
+            const int row = sqlite3_column_int(cells_, 3), col = sqlite3_column_int(cells_, 4);
+            if (row < 0 || row > maxRow || col < 0 || col > maxCol)
+                continue;
+            Cell& c = cells[size_t(row * cols + col)];
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(cells_, 1));
+            c.name.assign(name ? name : "", size_t(std::min(16, sqlite3_column_bytes(cells_, 1))));
+            c.selected = sqlite3_column_int(cells_, 2) != 0;
+        }
+        cells_.reset();
+        int marked = 0;
+        sqlite3_bind_int(marks_, 1, pfID);
+        while (sqlite3_step(marks_) == SQLITE_ROW) {
+            const int row = sqlite3_column_int(marks_, 0), col = sqlite3_column_int(marks_, 1);
+            if (row < 0 || row > maxRow || col < 0 || col > maxCol)
+                continue;
+            Cell& c = cells[size_t(row * cols + col)];
+            c.held = true;  // both open and closed accounts
+            c.marker = std::abs(sqlite3_column_double(marks_, 2)) <= 0.00005 ? 2 : 1;
+            ++marked;
+        }
+        marks_.reset();
+        return marked;
+    }
+
+private:
+    struct Cell {
+        std::string name;
+        bool selected = false, held = false;
+        int marker = 0;
+    };
+    RawDb db_;
+    RawStmt size_, cells_, marks_;
+    std::vector<Cell> cells;
+    qint64 highestMLID = 0;
+};
 
 }  // namespace
 
@@ -96,47 +134,32 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
 
     QTemporaryDir tmp;
-    const QString templates = tmp.filePath(QStringLiteral("DBTemplates"));
-    const QString data = tmp.filePath(QStringLiteral("Data"));
-    QDir().mkpath(templates);
-    QDir().mkpath(data);
-    for (const auto& def : store::tableDefs())
-        check(store::createTableFile(QDir(templates).filePath(store::tableFileName(def.name)), def), "template");
-    if (const auto made = store::createMissingTables(data, templates); !made)
-        fail(made.message().text);
     ORVDataModule dm;
-    check(dm.open(data), "open");
+    openEmptyData(tmp.filePath(QStringLiteral("Data")), dm, "bench_loadgrid");
     fill(dm);
 
+    Baseline baseline(dm);
     TMLDisplayArray display;
-    qint64 bestLoad = -1, bestRead = -1, sink = 0;
+    Series base, ours;
     int marked = 0;
+    qint64 sink = 0;
     for (int r = 0; r < rounds; ++r) {
         const int pfID = 1 + r % kPortfolios;
-        QElapsedTimer t;
-        t.start();
-        sink += plainRead(dm, pfID);
-        const qint64 read = t.nsecsElapsed();
-
-        t.restart();
-        const grid::LoadResult res = grid::LoadGrid(dm, display, pfID, grid::ViewBoth);
-        const qint64 load = t.nsecsElapsed();
-        sink += res.rowLimit;
-
-        if (bestRead < 0 || read < bestRead)
-            bestRead = read;
-        if (bestLoad < 0 || load < bestLoad)
-            bestLoad = load;
+        const auto baseSide = [&] { base.add(timeMs([&] { sink += baseline.load(pfID); })); };
+        const auto ourSide = [&] {
+            ours.add(timeMs([&] { sink += grid::LoadGrid(dm, display, pfID, grid::ViewBoth).rowLimit; }));
+        };
+        alternate(r, baseSide, ourSide);
         if (r == 0) {
             for (int row = 0; row <= display.maxRow(); ++row)
                 for (int col = 0; col <= display.maxCol(); ++col)
                     marked += display.at(row, col).held ? 1 : 0;
         }
     }
-    std::printf("Master List of %d entries, %d portfolios of %d holdings; best of %d rounds\n",
-                kColumns * kRows, kPortfolios, kPerPortfolio, rounds);
-    std::printf("  plain read of the rows : %8.2f ms\n", bestRead / 1e6);
-    std::printf("  LoadGrid (fill + marks): %8.2f ms  (%d cells marked)\n", bestLoad / 1e6, marked);
-    std::printf("  ratio                  : %8.2f x  (aim: at most 3 x)\n", double(bestLoad) / double(bestRead));
+    std::printf("Master List of %d entries, %d portfolios of %d holdings (%d cells marked in the first)\n",
+                kColumns * kRows, kPortfolios, kPerPortfolio, marked);
+    printSeries("baseline (raw read of the rows)", base);
+    printSeries("LoadGrid (fill + marks)", ours);
+    printRatio("ratio (aim: at most 3 x)", ours, base);
     return sink == 42 ? 2 : 0;
 }

@@ -1,42 +1,49 @@
-// Times the full rebuild of adjusted prices (RebuildIssue) on issues of 25 years
-// of daily prices (about 6,500 weekdays, a tenth of them holes) with 100
-// distributions, in a temporary data path. Each figure is given beside a baseline
-// measured in the same run: reading every record of the issue once and writing
-// every record once with a prepared statement, in one transaction per issue.
+// Times the full rebuild of adjusted prices (RebuildIssue, RebuildIssues) on
+// issues of 25 years of daily prices (about 6,500 weekdays, a tenth of them holes)
+// with 100 distributions, in a temporary data path, against a baseline measured in
+// the same run on the raw sqlite3 C API (see RawBaseline.h): one transaction per
+// issue that reads every record the rebuild needs once (the issue's type, its
+// distributions and its prices) and writes every record of the rebuilt issue once
+// (an update of each stored record, an insert of each missing weekday), with
+// statements prepared once.
 //
-// Usage: bench_rebuild [issues]   (default 500 for the many-issue figure)
+// Before each timed pass a third connection puts the issues back as stored (prices
+// as entered, AdjPrice = Price, no filled holes), so that both sides find the same
+// rows and neither finds its page cache warm from the other's writes. The two
+// sides alternate: baseline first on even runs, rebuild first on odd runs. Each
+// figure is given as wall time and as processor time (see RawBaseline.h).
+//
+// Usage: bench_rebuild [issues] [runs]   (default 500 issues, 3 runs of the
+// many-issue figure; the one-issue figure always runs 9 times)
+#include "RawBaseline.h"
+
 #include "core/base/Progress.h"
 #include "core/prices/AdjPrices.h"
-#include "core/store/DataFiles.h"
-#include "core/store/DataModule.h"
 #include "core/store/Records.h"
-#include "core/store/Schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <cmath>
 
 using namespace orv;
-using store::TableId;
+using namespace orvbench;
 
 namespace {
 
-struct RawIssue {
+constexpr const char* kName = "bench_rebuild";
+
+struct StoredIssue {
     prices::History h;
     std::vector<prices::Dsb> dsbs;
 };
 
 // 25 years of weekdays from Monday 3 January 2000, a tenth of them missing, and
 // 100 distributions (one in ten a 2-for-1 split) spread over the years.
-RawIssue makeIssue(quint32 seed)
+StoredIssue makeIssue(quint32 seed)
 {
     QRandomGenerator rng(seed);
-    RawIssue r;
+    StoredIssue r;
     const Day start = dayFromDate(QDate(2000, 1, 3));
     const Day end = dayFromDate(QDate(2024, 12, 31));
     double price = 10.0 + rng.generateDouble() * 20.0;
@@ -58,86 +65,168 @@ RawIssue makeIssue(quint32 seed)
     return r;
 }
 
-void fail(const QString& what)
-{
-    std::fprintf(stderr, "bench_rebuild: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
 void check(const Status& st, const char* what)
 {
     if (!st)
-        fail(QStringLiteral("%1: %2").arg(QLatin1String(what), st.message().text));
+        die(kName, std::string(what) + ": " + st.message().text.toStdString());
 }
 
-// Replaces the issue's rows by its raw state (prices as stored, AdjPrice = Price).
-void loadRaw(ORVDataModule& dm, int mlID, const RawIssue& raw)
-{
-    Transaction tx(dm);
-    check(dm.exec(QStringLiteral("DELETE FROM %1 WHERE MLID = ?").arg(ORVDataModule::qualified(TableId::Prices)),
-                  {mlID}),
-          "delete");
-    const QString ins = QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)")
-                            .arg(ORVDataModule::qualified(TableId::Prices));
-    for (const auto& p : raw.h) {
-        Query q = dm.query(ins);
-        q.bind(1, mlID).bind(2, double(p.date)).bind(3, *p.price).bind(4, p.adjPrice);
-        check(q.exec(), "insert");
+// Puts issues into the tables and back into their stored state, on its own
+// connection.
+class Loader {
+public:
+    explicit Loader(ORVDataModule& dm)
+        : db_(dm),
+          ins_(db_, "INSERT INTO \"Prices\".\"Prices\" (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)"),
+          dropHoles_(db_, "DELETE FROM \"Prices\".\"Prices\" WHERE MLID = ? AND Price IS NULL"),
+          resetAdj_(db_, "UPDATE \"Prices\".\"Prices\" SET AdjPrice = Price WHERE MLID = ? AND AdjPrice IS NOT Price")
+    {
     }
-    check(tx.commit(), "commit");
-    dm.touch(TableId::Prices);
+
+    void insert(int mlID, const StoredIssue& s)
+    {
+        db_.exec("BEGIN");
+        for (const auto& p : s.h) {
+            sqlite3_bind_int(ins_, 1, mlID);
+            sqlite3_bind_double(ins_, 2, double(p.date));
+            sqlite3_bind_double(ins_, 3, *p.price);
+            sqlite3_bind_double(ins_, 4, p.adjPrice);
+            ins_.run();
+        }
+        db_.exec("COMMIT");
+    }
+
+    // Prices as stored: the filled holes go, AdjPrice takes Price again.
+    void restore(const std::vector<int>& ids)
+    {
+        db_.exec("BEGIN");
+        for (int id : ids) {
+            sqlite3_bind_int(dropHoles_, 1, id);
+            dropHoles_.run();
+            sqlite3_bind_int(resetAdj_, 1, id);
+            resetAdj_.run();
+        }
+        db_.exec("COMMIT");
+    }
+
+private:
+    RawDb db_;
+    RawStmt ins_, dropHoles_, resetAdj_;
+};
+
+// The baseline: every record the rebuild reads, read once; every record of the
+// rebuilt issue written once; one transaction per issue.
+class Baseline {
+public:
+    explicit Baseline(ORVDataModule& dm)
+        : db_(dm),
+          begin_(db_, "BEGIN"),
+          commit_(db_, "COMMIT"),
+          type_(db_, "SELECT Type FROM \"main\".\"MasterList\" WHERE MLID = ?"),
+          dsbs_(db_, "SELECT ExDate, Total, ReinvestPri FROM \"Distributions\".\"Distributions\" WHERE MLID = ? "
+                     "ORDER BY MLID, ExDate DESC, rowid"),
+          read_(db_, "SELECT rowid, Date, Price, AdjPrice FROM \"Prices\".\"Prices\" WHERE MLID = ? "
+                     "ORDER BY MLID, Date, rowid"),
+          update_(db_, "UPDATE \"Prices\".\"Prices\" SET AdjPrice = ? WHERE rowid = ?"),
+          insert_(db_, "INSERT INTO \"Prices\".\"Prices\" (MLID, Date, Price, AdjPrice) VALUES (?, ?, NULL, ?)")
+    {
+    }
+
+    // Returns the number of records written.
+    int run(int mlID)
+    {
+        begin_.run();
+        sqlite3_bind_int(type_, 1, mlID);
+        while (sqlite3_step(type_) == SQLITE_ROW)
+            sink_ += sqlite3_column_bytes(type_, 0);
+        type_.reset();
+        sqlite3_bind_int(dsbs_, 1, mlID);
+        dsbs.clear();
+        while (sqlite3_step(dsbs_) == SQLITE_ROW)
+            dsbs.push_back({Day(std::floor(sqlite3_column_double(dsbs_, 0) + 0.5)), sqlite3_column_double(dsbs_, 1),
+                            sqlite3_column_double(dsbs_, 2)});
+        dsbs_.reset();
+        sqlite3_bind_int(read_, 1, mlID);
+        rows.clear();
+        while (sqlite3_step(read_) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(read_, 0), Day(std::floor(sqlite3_column_double(read_, 1) + 0.5)),
+                            sqlite3_column_double(read_, 2), sqlite3_column_double(read_, 3)});
+        read_.reset();
+        int written = 0;
+        Day prev = rows.empty() ? 0 : rows.front().date;
+        for (const Row& r : rows) {
+            for (Day d = prev + 1; d < r.date; ++d) {
+                if (isWeekend(d))
+                    continue;
+                sqlite3_bind_int(insert_, 1, mlID);
+                sqlite3_bind_double(insert_, 2, double(d));
+                sqlite3_bind_double(insert_, 3, r.adj);
+                insert_.run();
+                ++written;
+            }
+            prev = r.date;
+            // A new value for every record: the engine skips a write that stores
+            // the same bytes again, so an unchanged value would measure no write.
+            sqlite3_bind_double(update_, 1, r.adj * 0.999);
+            sqlite3_bind_int64(update_, 2, r.rowid);
+            update_.run();
+            ++written;
+        }
+        commit_.run();
+        return written;
+    }
+
+    qint64 sink_ = 0;
+
+private:
+    struct Row {
+        qint64 rowid;
+        Day date;
+        double price, adj;
+    };
+    RawDb db_;
+    RawStmt begin_, commit_, type_, dsbs_, read_, update_, insert_;
+    std::vector<prices::Dsb> dsbs;
+    std::vector<Row> rows;
+};
+
+// The issue holds what the in-memory engine computes from its stored state.
+void verify(ORVDataModule& dm, int mlID, const StoredIssue& s)
+{
+    prices::History want = s.h;
+    prices::RebuildHistory(want, s.dsbs, false);
+    const auto got = store::pricesOf(dm, mlID);
+    if (got.size() != want.size())
+        die(kName, "record count differs from the engine's");
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i].Date != want[i].date || got[i].AdjPrice != want[i].adjPrice || got[i].Price != want[i].price)
+            die(kName, "record " + std::to_string(i) + " differs from the engine's");
 }
 
-void loadDsbs(ORVDataModule& dm, int mlID, const RawIssue& raw)
+int addIssue(ORVDataModule& dm, Loader& loader, const QString& name, int row, const StoredIssue& s)
 {
+    MasterListRec ml;
+    ml.ShortName = name;
+    ml.Type = QStringLiteral("Mutual Fund");
+    ml.RowNum = row;
+    const auto id = store::insertMasterList(dm, ml);
+    if (!id)
+        die(kName, id.message().text.toStdString());
     Transaction tx(dm);
-    for (const auto& d : raw.dsbs) {
+    for (const auto& d : s.dsbs) {
         DistributionRec r;
-        r.MLID = mlID;
+        r.MLID = int(*id);
         r.ExDate = r.RecDate = r.PayDate = d.exDate;
         r.Total = r.Income = d.total;
         r.ReinvestPri = d.reinvestPri;
         r.SplitFactor = 1.0;
         const auto res = store::insertDistribution(dm, r);
         if (!res)
-            fail(res.message().text);
+            die(kName, res.message().text.toStdString());
     }
     check(tx.commit(), "commit");
-}
-
-// The baseline: every record read once, every record written once (changed).
-void readWriteAll(ORVDataModule& dm, int mlID)
-{
-    const QString t = ORVDataModule::qualified(TableId::Prices);
-    std::vector<std::pair<qint64, double>> rows;
-    {
-        Query q = dm.query(
-            QStringLiteral("SELECT rowid, Date, Price, AdjPrice FROM %1 WHERE MLID = ? ORDER BY MLID, Date, rowid").arg(t));
-        q.bind(1, mlID);
-        while (q.next())
-            rows.emplace_back(q.int64(0), q.real(3));
-        if (q.failed())
-            fail(q.error());
-    }
-    Transaction tx(dm);
-    const QString upd = QStringLiteral("UPDATE %1 SET AdjPrice = ? WHERE rowid = ?").arg(t);
-    // A new value for every record: the engine skips a write that stores the same
-    // bytes again, so an unchanged value would measure no write at all.
-    for (const auto& [rowid, adj] : rows) {
-        Query q = dm.query(upd);
-        q.bind(1, adj * 0.999).bind(2, rowid);
-        check(q.exec(), "update");
-    }
-    check(tx.commit(), "commit");
-    dm.touch(TableId::Prices);
-}
-
-double ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    loader.insert(int(*id), s);
+    return int(*id);
 }
 
 }  // namespace
@@ -146,98 +235,92 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int manyIssues = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
+    const int manyRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const int oneRuns = 9;
 
     QTemporaryDir tmp;
-    const QString templates = tmp.filePath(QStringLiteral("DBTemplates"));
-    const QString data = tmp.filePath(QStringLiteral("Data"));
-    QDir().mkpath(templates);
-    QDir().mkpath(data);
-    for (const auto& def : store::tableDefs())
-        check(store::createTableFile(QDir(templates).filePath(store::tableFileName(def.name)), def), "template");
-    if (const auto made = store::createMissingTables(data, templates); !made)
-        fail(made.message().text);
     ORVDataModule dm;
-    check(dm.open(data), "open");
-
+    openEmptyData(tmp.filePath(QStringLiteral("Data")), dm, kName);
+    Loader loader(dm);
+    Baseline baseline(dm);
     NullProgress none;
 
     // ---- one issue
-    const RawIssue raw = makeIssue(1);
-    MasterListRec ml;
-    ml.ShortName = QStringLiteral("Bench");
-    ml.Type = QStringLiteral("Mutual Fund");
-    const int id = int(store::insertMasterList(dm, ml).value());
-    loadDsbs(dm, id, raw);
+    const StoredIssue one = makeIssue(1);
+    const int id = addIssue(dm, loader, QStringLiteral("Bench"), 1, one);
+    Timed base1, rebuild1, again1;
+    int written = 0;
+    for (int run = 0; run < oneRuns; ++run) {
+        const auto baseSide = [&] {
+            loader.restore({id});
+            base1.run([&] { written = baseline.run(id); });
+        };
+        const auto ourSide = [&] {
+            loader.restore({id});
+            dm.touchAll();
+            rebuild1.run([&] { check(RebuildIssue(dm, id, none), "rebuild"); });
+            again1.run([&] { check(RebuildIssue(dm, id, none), "rebuild"); });
+        };
+        alternate(run, baseSide, ourSide);
+    }
+    loader.restore({id});
+    check(RebuildIssue(dm, id, none), "rebuild");
+    verify(dm, id, one);
 
-    std::vector<double> base, rebuild, again;
-    int records = 0;
-    for (int rep = 0; rep < 7; ++rep) {
-        loadRaw(dm, id, raw);
-        QElapsedTimer t;
-        t.start();
-        readWriteAll(dm, id);
-        base.push_back(ms(t));
-        t.restart();
-        check(RebuildIssue(dm, id, none), "rebuild");
-        rebuild.push_back(ms(t));
-        t.restart();
-        check(RebuildIssue(dm, id, none), "rebuild");
-        again.push_back(ms(t));
-        records = int(store::pricesOf(dm, id).size());
-    }
-    // The tables hold what the engine computes.
-    {
-        prices::History want = raw.h;
-        prices::RebuildHistory(want, raw.dsbs, false);
-        const auto got = store::pricesOf(dm, id);
-        if (got.size() != want.size())
-            fail(QStringLiteral("record count differs"));
-        for (size_t i = 0; i < got.size(); ++i)
-            if (got[i].Date != want[i].date || got[i].AdjPrice != want[i].adjPrice)
-                fail(QStringLiteral("record %1 differs").arg(i));
-    }
-    const double b1 = median(base), r1 = median(rebuild), a1 = median(again);
-    std::printf("One issue: %zu stored prices, %d records after filling holes, %zu distributions\n", raw.h.size(),
-                records, raw.dsbs.size());
-    std::printf("  baseline (read all + write all, one transaction): %8.2f ms\n", b1);
-    std::printf("  full rebuild from stored prices:                  %8.2f ms   ratio %.2f\n", r1, r1 / b1);
-    std::printf("  full rebuild of a rebuilt issue (nothing to write): %6.2f ms   ratio %.2f\n", a1, a1 / b1);
+    std::printf("One issue: %zu stored prices, %d records written by the baseline, %zu distributions\n", one.h.size(),
+                written, one.dsbs.size());
+    printTimed("baseline (raw read once + write once)", base1);
+    printTimed("full rebuild from stored prices", rebuild1);
+    printTimed("full rebuild of a rebuilt issue", again1);
+    printRatios("ratio full rebuild / baseline", rebuild1, base1);
+    printRatios("ratio rebuild of rebuilt issue / baseline", again1, base1);
+    std::fflush(stdout);
 
     // ---- many issues
     std::vector<int> ids;
-    std::vector<RawIssue> raws;
+    std::vector<StoredIssue> stored;
     QElapsedTimer load;
     load.start();
     for (int k = 0; k < manyIssues; ++k) {
-        MasterListRec e;
-        e.ShortName = QStringLiteral("B%1").arg(k);
-        e.Type = QStringLiteral("Mutual Fund");
-        e.RowNum = k + 2;
-        const int mid = int(store::insertMasterList(dm, e).value());
-        RawIssue r = makeIssue(quint32(100 + k));
-        loadRaw(dm, mid, r);
-        loadDsbs(dm, mid, r);
-        ids.push_back(mid);
+        stored.push_back(makeIssue(quint32(100 + k)));
+        ids.push_back(addIssue(dm, loader, QStringLiteral("B%1").arg(k), k + 2, stored.back()));
     }
-    std::printf("%d issues loaded in %.1f s\n", manyIssues, ms(load) / 1000.0);
+    std::printf("%d issues loaded in %.1f s\n", manyIssues, double(load.elapsed()) / 1000.0);
+    std::fflush(stdout);
 
-    QElapsedTimer t;
-    t.start();
-    for (int mid : ids)
-        readWriteAll(dm, mid);
-    const double bN = ms(t);
-    t.restart();
-    const auto done = RebuildIssues(dm, ids, none);
-    if (!done)
-        fail(done.message().text);
-    const double rN = ms(t);
-    t.restart();
-    (void)RebuildIssues(dm, ids, none);
-    const double aN = ms(t);
+    Timed baseN, rebuildN, againN;
+    for (int run = 0; run < manyRuns; ++run) {
+        const auto baseSide = [&] {
+            loader.restore(ids);
+            baseN.run([&] {
+                for (int mid : ids)
+                    baseline.run(mid);
+            });
+        };
+        const auto ourSide = [&] {
+            loader.restore(ids);
+            dm.touchAll();
+            rebuildN.run([&] {
+                const auto done = RebuildIssues(dm, ids, none);
+                if (!done || *done != int(ids.size()))
+                    die(kName, "RebuildIssues stopped early");
+            });
+            againN.run([&] { (void)RebuildIssues(dm, ids, none); });
+        };
+        alternate(run, baseSide, ourSide);
+    }
+    loader.restore(ids);
+    if (!RebuildIssues(dm, ids, none))
+        die(kName, "RebuildIssues failed");
+    for (size_t k : {size_t(0), ids.size() / 2, ids.size() - 1})
+        verify(dm, ids[k], stored[k]);
+
     std::printf("%d issues:\n", manyIssues);
-    std::printf("  baseline (read all + write all, one transaction per issue): %9.1f ms\n", bN);
-    std::printf("  full rebuild from stored prices:                             %9.1f ms   ratio %.2f\n", rN, rN / bN);
-    std::printf("  full rebuild of rebuilt issues (nothing to write):           %9.1f ms   ratio %.2f\n", aN, aN / bN);
+    printTimed("baseline (raw, one transaction per issue)", baseN);
+    printTimed("full rebuild from stored prices", rebuildN);
+    printTimed("full rebuild of rebuilt issues", againN);
+    printRatios("ratio full rebuild / baseline", rebuildN, baseN);
+    printRatios("ratio rebuild of rebuilt issues / baseline", againN, baseN);
     dm.close();
-    return 0;
+    return baseline.sink_ == -1 ? 2 : 0;
 }

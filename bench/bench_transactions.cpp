@@ -1,57 +1,187 @@
-// Times the Transactions window's "all portfolios, all transactions" view (every
-// transaction in date order with its portfolio and security names) on 100,000
-// transactions in 20 portfolios and 200 issues, beside a plain read of the same
-// rows in the same order without the names, measured in the same run. Also times
-// the other three views and UpdateHoldingsSummary over every holding.
+// Times the Transactions window's four views (tx::viewRows: every transaction of
+// the view in its order, with its portfolio and security names) on 100,000
+// transactions in 20 portfolios and 200 issues, and UpdateHoldingsSummary over
+// every holding, each against a baseline measured in the same run on the raw
+// sqlite3 C API (see RawBaseline.h):
+// - a view: the same query, every column of every row read into memory, the names
+//   from the two small tables read once;
+// - the holdings: in one transaction, per holding the same sum of its
+//   transactions, then the update of its summary row (an insert when it has none).
+// The two sides alternate: baseline first on even runs, ours first on odd runs.
 //
-// Usage: bench_transactions [transactions]   (default 100000)
-#include "core/base/Progress.h"
+// Usage: bench_transactions [transactions] [runs]   (default 100000, 7)
+#include "RawBaseline.h"
+
 #include "core/portfolios/HoldingsSummary.h"
 #include "core/portfolios/TxRules.h"
-#include "core/store/DataFiles.h"
-#include "core/store/DataModule.h"
 #include "core/store/Records.h"
-#include "core/store/Schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include <optional>
 
 using namespace orv;
+using namespace orvbench;
 using store::TableId;
 
 namespace {
 
-[[noreturn]] void fail(const QString& what)
-{
-    std::fprintf(stderr, "bench_transactions: %s\n", qPrintable(what));
-    std::exit(1);
-}
+constexpr const char* kName = "bench_transactions";
+constexpr int kPortfolios = 20, kIssues = 200;
+
 void check(const Status& st, const char* what)
 {
     if (!st)
-        fail(QString::fromLatin1(what) + QStringLiteral(": ") + st.message().text);
+        die(kName, std::string(what) + ": " + st.message().text.toStdString());
 }
 
-template <typename F>
-double medianMs(F&& f, int runs = 5)
+struct RawTxRow {
+    qint64 sequence;
+    int pfID, mlID;
+    const std::string* portfolio;
+    const std::string* security;
+    int date;
+    std::string buySell;
+    double shares, amount;
+    std::optional<double> sharePrice;
+    double commission, fee1, fee2;
+    std::string type, comment;
+};
+
+std::string columnText(sqlite3_stmt* st, int col)
 {
-    std::vector<double> v;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        v.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? std::string(p, size_t(sqlite3_column_bytes(st, col))) : std::string();
 }
+
+class Baseline {
+public:
+    explicit Baseline(ORVDataModule& dm)
+        : db_(dm),
+          pfNames_(db_, "SELECT PfID, ShortName FROM \"Portfolio\".\"Portfolio\""),
+          mlNames_(db_, "SELECT MLID, ShortName FROM \"main\".\"MasterList\""),
+          begin_(db_, "BEGIN"),
+          commit_(db_, "COMMIT"),
+          sum_(db_, "SELECT BuySell, Shares FROM \"Transactions\".\"Transactions\" WHERE PfID = ? AND MLID = ? "
+                    "ORDER BY PfID, MLID, Date, rowid"),
+          update_(db_, "UPDATE \"TransxSummary\".\"TransxSummary\" SET Shares = ? WHERE PfID = ? AND MLID = ?"),
+          insert_(db_, "INSERT INTO \"TransxSummary\".\"TransxSummary\" (PfID, MLID, Shares, Reinvest) "
+                       "VALUES (?, ?, ?, 'All')"),
+          delete_(db_, "DELETE FROM \"TransxSummary\".\"TransxSummary\" WHERE PfID = ? AND MLID = ?")
+    {
+        const char* cols =
+            "PfID, MLID, Date, BuySell, Shares, Amount, SharePrice, Commission, Fee1, Fee2, Type, Comment, Sequence";
+        const std::string from = std::string("SELECT ") + cols + " FROM \"Transactions\".\"Transactions\" ";
+        views_[int(tx::TxView::PortfolioAll)] =
+            std::make_unique<RawStmt>(db_, from + "WHERE PfID = ? ORDER BY PfID, Date, Sequence");
+        views_[int(tx::TxView::PortfolioIssue)] =
+            std::make_unique<RawStmt>(db_, from + "WHERE PfID = ? AND MLID = ? ORDER BY PfID, MLID, Date, Sequence");
+        views_[int(tx::TxView::AllPortfoliosIssue)] =
+            std::make_unique<RawStmt>(db_, from + "WHERE MLID = ? ORDER BY MLID, Date, Sequence");
+        views_[int(tx::TxView::AllAll)] = std::make_unique<RawStmt>(db_, from + "ORDER BY Date, Sequence");
+    }
+
+    size_t view(tx::TxView v, int pfID, int mlID)
+    {
+        readNames(pfNames_, pfNameOf_);
+        readNames(mlNames_, mlNameOf_);
+        RawStmt& q = *views_[int(v)];
+        switch (v) {
+        case tx::TxView::PortfolioAll: sqlite3_bind_int(q, 1, pfID); break;
+        case tx::TxView::PortfolioIssue:
+            sqlite3_bind_int(q, 1, pfID);
+            sqlite3_bind_int(q, 2, mlID);
+            break;
+        case tx::TxView::AllPortfoliosIssue: sqlite3_bind_int(q, 1, mlID); break;
+        case tx::TxView::AllAll: break;
+        }
+        rows_.clear();
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            RawTxRow r;
+            r.pfID = sqlite3_column_int(q, 0);
+            r.mlID = sqlite3_column_int(q, 1);
+            r.portfolio = &nameOf(pfNameOf_, r.pfID);
+            r.security = &nameOf(mlNameOf_, r.mlID);
+            r.date = int(sqlite3_column_double(q, 2));
+            r.buySell = columnText(q, 3);
+            r.shares = sqlite3_column_double(q, 4);
+            r.amount = sqlite3_column_double(q, 5);
+            if (sqlite3_column_type(q, 6) != SQLITE_NULL)
+                r.sharePrice = sqlite3_column_double(q, 6);
+            r.commission = sqlite3_column_double(q, 7);
+            r.fee1 = sqlite3_column_double(q, 8);
+            r.fee2 = sqlite3_column_double(q, 9);
+            r.type = columnText(q, 10);
+            r.comment = columnText(q, 11);
+            r.sequence = sqlite3_column_int64(q, 12);
+            rows_.push_back(std::move(r));
+        }
+        q.reset();
+        return rows_.size();
+    }
+
+    void holdings()
+    {
+        begin_.run();
+        for (int p = 1; p <= kPortfolios; ++p) {
+            for (int i = 1; i <= kIssues; ++i) {
+                sqlite3_bind_int(sum_, 1, p);
+                sqlite3_bind_int(sum_, 2, i);
+                double shares = 0.0;
+                int count = 0;
+                while (sqlite3_step(sum_) == SQLITE_ROW) {
+                    ++count;
+                    const double s = sqlite3_column_double(sum_, 1);
+                    shares += columnText(sum_, 0) == "Buy" ? s : -s;
+                }
+                sum_.reset();
+                if (count == 0) {
+                    sqlite3_bind_int(delete_, 1, p);
+                    sqlite3_bind_int(delete_, 2, i);
+                    delete_.run();
+                    continue;
+                }
+                sqlite3_bind_double(update_, 1, shares);
+                sqlite3_bind_int(update_, 2, p);
+                sqlite3_bind_int(update_, 3, i);
+                update_.run();
+                if (sqlite3_changes(db_) == 0) {
+                    sqlite3_bind_int(insert_, 1, p);
+                    sqlite3_bind_int(insert_, 2, i);
+                    sqlite3_bind_double(insert_, 3, shares);
+                    insert_.run();
+                }
+            }
+        }
+        commit_.run();
+    }
+
+private:
+    static void readNames(RawStmt& q, std::vector<std::string>& out)
+    {
+        out.clear();
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(q, 0);
+            if (id >= 0 && size_t(id) >= out.size())
+                out.resize(size_t(id) + 1);
+            if (id >= 0)
+                out[size_t(id)] = columnText(q, 1);
+        }
+        q.reset();
+    }
+    const std::string& nameOf(const std::vector<std::string>& names, int id) const
+    {
+        return id >= 0 && size_t(id) < names.size() ? names[size_t(id)] : none_;
+    }
+
+    RawDb db_;
+    RawStmt pfNames_, mlNames_, begin_, commit_, sum_, update_, insert_, delete_;
+    std::unique_ptr<RawStmt> views_[4];
+    std::vector<std::string> pfNameOf_, mlNameOf_;
+    std::vector<RawTxRow> rows_;
+    std::string none_;
+};
 
 }  // namespace
 
@@ -59,75 +189,58 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-    const int portfolios = 20, issues = 200;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
 
     QTemporaryDir tmp;
-    const QString templates = tmp.filePath(QStringLiteral("DBTemplates"));
-    const QString data = tmp.filePath(QStringLiteral("Data"));
-    QDir().mkpath(templates);
-    QDir().mkpath(data);
-    for (const auto& def : store::tableDefs())
-        check(store::createTableFile(QDir(templates).filePath(store::tableFileName(def.name)), def), "template");
-    if (const auto made = store::createMissingTables(data, templates); !made)
-        fail(made.message().text);
     ORVDataModule dm;
-    check(dm.open(data), "open");
+    openEmptyData(tmp.filePath(QStringLiteral("Data")), dm, kName);
+    fillTransactions(dm, count, kName);
+    Baseline baseline(dm);
 
-    {
-        Transaction guard(dm);
-        for (int p = 1; p <= portfolios; ++p) {
-            PortfolioRec r;
-            r.ShortName = QStringLiteral("PF%1").arg(p);
-            if (!store::insertPortfolio(dm, r))
-                fail(QStringLiteral("portfolio insert"));
+    std::printf("%d transactions, %d portfolios, %d issues\n", count, kPortfolios, kIssues);
+    const struct {
+        tx::TxView view;
+        const char* name;
+    } views[] = {{tx::TxView::AllAll, "all portfolios, all transactions"},
+                 {tx::TxView::PortfolioAll, "one portfolio, all transactions"},
+                 {tx::TxView::PortfolioIssue, "one portfolio, one issue"},
+                 {tx::TxView::AllPortfoliosIssue, "all portfolios, one issue"}};
+    for (const auto& v : views) {
+        Series base, ours;
+        for (int run = 0; run < runs; ++run) {
+            size_t nBase = 0, nOurs = 0;
+            const auto baseSide = [&] { base.add(timeMs([&] { nBase = baseline.view(v.view, 1, 1); })); };
+            const auto ourSide = [&] { ours.add(timeMs([&] { nOurs = tx::viewRows(dm, v.view, 1, 1).size(); })); };
+            alternate(run, baseSide, ourSide);
+            if (nBase != nOurs)
+                die(kName, "row counts differ");
         }
-        for (int i = 1; i <= issues; ++i) {
-            MasterListRec r;
-            r.ShortName = QStringLiteral("FUND%1").arg(i);
-            r.Type = QStringLiteral("Mutual Fund");
-            r.RowNum = i;
-            if (!store::insertMasterList(dm, r))
-                fail(QStringLiteral("issue insert"));
-        }
-        QRandomGenerator rng(11);
-        const QString sql = QStringLiteral("INSERT INTO %1 (PfID, MLID, Date, BuySell, Shares, Amount, SharePrice, "
-                                           "Commission, Fee1, Fee2, Type, Comment) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '', ?)")
-                                .arg(ORVDataModule::qualified(TableId::Transactions));
-        for (int i = 0; i < count; ++i) {
-            const double shares = 1 + rng.bounded(1000);
-            check(dm.exec(sql, {1 + int(rng.bounded(portfolios)), 1 + int(rng.bounded(issues)),
-                                double(36526 + int(rng.bounded(9000))), rng.bounded(4) ? "Buy" : "Sell", shares,
-                                shares * 12.5, 12.5, i % 10 ? QVariant() : QVariant(QStringLiteral("comment"))}),
-                  "insert");
-        }
-        check(guard.commit(), "commit");
-        dm.touchAll();
+        std::printf("View %s:\n", v.name);
+        printSeries("baseline (raw read of the rows)", base);
+        printSeries("tx::viewRows", ours);
+        printRatio("ratio", ours, base);
     }
 
-    size_t n1 = 0, n2 = 0;
-    const double plain = medianMs([&] { n1 = tx::allTransactionsByDate(dm).size(); });
-    const double view = medianMs([&] { n2 = tx::viewRows(dm, tx::TxView::AllAll, 0, 0).size(); });
-    if (n1 != size_t(count) || n2 != size_t(count))
-        fail(QStringLiteral("row counts differ"));
-    std::printf("%d transactions, %d portfolios, %d issues\n", count, portfolios, issues);
-    std::printf("plain read in date order:              %9.1f ms\n", plain);
-    std::printf("view all portfolios, all transactions:  %9.1f ms  (%.2fx the plain read)\n", view, view / plain);
-    std::printf("view one portfolio, all transactions:   %9.1f ms\n",
-                medianMs([&] { tx::viewRows(dm, tx::TxView::PortfolioAll, 1, 1); }));
-    std::printf("view one portfolio, one issue:          %9.1f ms\n",
-                medianMs([&] { tx::viewRows(dm, tx::TxView::PortfolioIssue, 1, 1); }));
-    std::printf("view all portfolios, one issue:         %9.1f ms\n",
-                medianMs([&] { tx::viewRows(dm, tx::TxView::AllPortfoliosIssue, 1, 1); }));
-    const double holdings = medianMs(
-        [&] {
-            Transaction guard(dm);
-            for (int p = 1; p <= portfolios; ++p)
-                for (int i = 1; i <= issues; ++i)
-                    check(UpdateHoldingsSummary(dm, p, i), "holdings");
-            check(guard.commit(), "commit");
-        },
-        1);
-    std::printf("UpdateHoldingsSummary, %d holdings:    %9.1f ms (%.3f ms each)\n", portfolios * issues, holdings,
-                holdings / (portfolios * issues));
+    // Both sides then find every summary row in place (the rows were written
+    // directly, without summaries).
+    baseline.holdings();
+    Series base, ours;
+    for (int run = 0; run < std::max(3, runs / 2); ++run) {
+        const auto baseSide = [&] { base.add(timeMs([&] { baseline.holdings(); })); };
+        const auto ourSide = [&] {
+            ours.add(timeMs([&] {
+                Transaction guard(dm);
+                for (int p = 1; p <= kPortfolios; ++p)
+                    for (int i = 1; i <= kIssues; ++i)
+                        check(UpdateHoldingsSummary(dm, p, i), "holdings");
+                check(guard.commit(), "commit");
+            }));
+        };
+        alternate(run, baseSide, ourSide);
+    }
+    std::printf("Holdings summary of %d holdings, one transaction:\n", kPortfolios * kIssues);
+    printSeries("baseline (raw sum + update per holding)", base);
+    printSeries("UpdateHoldingsSummary per holding", ours);
+    printRatio("ratio", ours, base);
     return 0;
 }

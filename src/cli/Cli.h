@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,10 +46,42 @@ struct Registrar {
 #define ORV_CLI_VERB(name, usage, summary, fn) \
     static ::orv::cli::Registrar ORV_CLI_CONCAT(orvCliVerb_, __LINE__)(name, usage, summary, fn)
 
-// Prints rows: with --tsv a header line then tab-separated fields; otherwise
-// columns padded to their widest cell, numbers right-aligned when flagged.
-// Prints nothing when a read of the rows met a damaged file (the rows would be
-// incomplete); the run then ends with that file named.
+// Prints a table row by row, as the rows are read: with --tsv a header line then
+// tab-separated fields, each row written at once; otherwise columns padded to
+// their widest cell (numbers right-aligned when flagged) and each line trimmed at
+// both ends. The widths are known only after the last row, so the padded form
+// keeps the rows, as formatted, in a spool (in memory up to spoolLimit bytes,
+// beyond that in a temporary file) and prints them at finish(). Memory stays
+// flat in the number of rows and every cell is formatted once. Once a read has met
+// a damaged file no further row is written, and the padded form prints nothing (its
+// rows would be incomplete); the run then ends with that file named.
+class TableWriter {
+public:
+    TableWriter(Context& ctx, const QStringList& headers, const QList<bool>& rightAlign = {},
+                qsizetype spoolLimit = 1 << 20);
+    ~TableWriter();
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
+
+    void row(const QStringList& cells);
+    // Prints what is still held (the padded form) and flushes the output; false
+    // when the spool could not be written or read back (the error went to
+    // standard error).
+    bool finish();
+
+private:
+    struct Spool;
+    void printPadded(const std::vector<QStringView>& cells);
+    Context& ctx_;
+    QStringList headers_;
+    QList<bool> right_;
+    QList<int> widths_;
+    std::unique_ptr<Spool> spool_;
+    QString line_;
+    bool finished_ = false;
+};
+
+// A whole table at once, for short listings.
 void printTable(Context& ctx, const QStringList& headers, const QList<QStringList>& rows,
                 const QList<bool>& rightAlign = {});
 

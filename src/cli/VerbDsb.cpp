@@ -42,19 +42,19 @@ int runList(Context& ctx)
     MasterListRec issue;
     if (int rc = openIssue(ctx, pos[0], issue))
         return rc;
-    QList<QStringList> rows;
+    TableWriter table(ctx,
+                      {QStringLiteral("ExDate"), QStringLiteral("RecDate"), QStringLiteral("PayDate"),
+                       QStringLiteral("Total"), QStringLiteral("Income"), QStringLiteral("CapGain"),
+                       QStringLiteral("ReinvestPri"), QStringLiteral("SplitFactor")},
+                      {false, false, false, true, true, true, true, true});
     // Newest first, as the window opens on the newest distribution.
-    for (const auto& d : store::distributionsOf(dataModule(), issue.MLID, true))
-        rows << QStringList{isoDate(d.ExDate),          isoDate(d.RecDate),      isoDate(d.PayDate),
-                            fullNumber(d.Total),        fullNumber(d.Income),    fullNumber(d.CapGain),
-                            fullNumber(d.ReinvestPri), fullNumber(d.SplitFactor)};
-    printTable(ctx,
-               {QStringLiteral("ExDate"), QStringLiteral("RecDate"), QStringLiteral("PayDate"), QStringLiteral("Total"),
-                QStringLiteral("Income"), QStringLiteral("CapGain"), QStringLiteral("ReinvestPri"),
-                QStringLiteral("SplitFactor")},
-               rows, {false, false, false, true, true, true, true, true});
+    store::forEachDistribution(dataModule(), issue.MLID, true, [&](const DistributionRec& d) {
+        table.row({isoDate(d.ExDate), isoDate(d.RecDate), isoDate(d.PayDate), fullNumber(d.Total),
+                   fullNumber(d.Income), fullNumber(d.CapGain), fullNumber(d.ReinvestPri), fullNumber(d.SplitFactor)});
+    });
+    const bool printed = table.finish();
     session::shutdown();
-    return 0;
+    return printed ? 0 : 1;
 }
 
 int runAdd(Context& ctx)

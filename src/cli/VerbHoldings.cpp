@@ -35,21 +35,21 @@ int runHoldings(Context& ctx)
     QHash<int, QString> names;
     for (const auto& e : store::masterList(dm))
         names.insert(e.MLID, e.ShortName);
-    QList<QStringList> rows;
+    TableWriter table(ctx,
+                      {QStringLiteral("Portfolio"), QStringLiteral("Security"), QStringLiteral("Shares"),
+                       QStringLiteral("Reinvest"), QStringLiteral("AccountNumber"), QStringLiteral("Phone")},
+                      {false, false, true, false, false, false});
+    // One portfolio's holdings at a time (at most one per issue), sorted by name.
     for (const auto& pf : pfs) {
         auto hs = store::holdingsOf(dm, pf.PfID);
         std::stable_sort(hs.begin(), hs.end(),
                          [&](const auto& a, const auto& b) { return names.value(a.MLID) < names.value(b.MLID); });
         for (const auto& h : hs)
-            rows << QStringList{pf.ShortName, names.value(h.MLID), fullNumber(h.Shares), h.Reinvest, h.AccountNumber,
-                                h.Phone};
+            table.row({pf.ShortName, names.value(h.MLID), fullNumber(h.Shares), h.Reinvest, h.AccountNumber, h.Phone});
     }
-    printTable(ctx,
-               {QStringLiteral("Portfolio"), QStringLiteral("Security"), QStringLiteral("Shares"),
-                QStringLiteral("Reinvest"), QStringLiteral("AccountNumber"), QStringLiteral("Phone")},
-               rows, {false, false, true, false, false, false});
+    const bool printed = table.finish();
     session::shutdown();
-    return 0;
+    return printed ? 0 : 1;
 }
 
 int runSet(Context& ctx)

@@ -25,25 +25,24 @@ int runList(Context& ctx)
         return fail(ctx, QStringLiteral("usage: masterlist [--tsv]"));
     if (int rc = openData(ctx))
         return rc;
-    QList<QStringList> rows;
-    for (const MasterListRec& r : store::masterList(*session::dataModule())) {
-        rows << QStringList{QString::number(r.MLID), QString::number(r.ColNum + 1), QString::number(r.RowNum),
-                            r.ShortName, r.LongName, r.Type, r.Ticker, r.ICDINumber, r.CUSIP,
-                            QString::number(r.MovAveDaily1), QString::number(r.MovAveDaily2),
-                            QString::number(r.MovAveWeekly1), QString::number(r.MovAveWeekly2)};
-    }
-    printTable(ctx,
-               {QStringLiteral("MLID"), QStringLiteral("Col"), QStringLiteral("Row"), QStringLiteral("ShortName"),
-                QStringLiteral("LongName"), QStringLiteral("Type"), QStringLiteral("Ticker"),
-                QStringLiteral("ICDINumber"), QStringLiteral("CUSIP"), QStringLiteral("MovAveDaily1"),
-                QStringLiteral("MovAveDaily2"), QStringLiteral("MovAveWeekly1"), QStringLiteral("MovAveWeekly2")},
-               rows, {true, true, true, false, false, false, false, false, false, true, true, true, true});
+    TableWriter table(ctx,
+                      {QStringLiteral("MLID"), QStringLiteral("Col"), QStringLiteral("Row"), QStringLiteral("ShortName"),
+                       QStringLiteral("LongName"), QStringLiteral("Type"), QStringLiteral("Ticker"),
+                       QStringLiteral("ICDINumber"), QStringLiteral("CUSIP"), QStringLiteral("MovAveDaily1"),
+                       QStringLiteral("MovAveDaily2"), QStringLiteral("MovAveWeekly1"), QStringLiteral("MovAveWeekly2")},
+                      {true, true, true, false, false, false, false, false, false, true, true, true, true});
+    store::forEachMasterListEntry(*session::dataModule(), [&](const MasterListRec& r) {
+        table.row({QString::number(r.MLID), QString::number(r.ColNum + 1), QString::number(r.RowNum), r.ShortName,
+                   r.LongName, r.Type, r.Ticker, r.ICDINumber, r.CUSIP, QString::number(r.MovAveDaily1),
+                   QString::number(r.MovAveDaily2), QString::number(r.MovAveWeekly1), QString::number(r.MovAveWeekly2)});
+    });
+    const bool printed = table.finish();
     // Entries stored outside the sheet are listed above with their stored cell;
     // the window does not show them.
     const MLGridSize size = sheetSize(*session::dataModule());
     if (!size.outside.empty())
         fail(ctx, grid::outsideSheetWarning(size.outside).text);
-    return finish(ctx, 0);
+    return finish(ctx, printed ? 0 : 1);
 }
 
 bool parseInt(const QString& text, int* value)

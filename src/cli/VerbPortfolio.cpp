@@ -18,16 +18,15 @@ int runList(Context& ctx)
         return fail(ctx, QStringLiteral("usage: portfolio list [--tsv]"));
     if (int rc = openData(ctx, Sheet::Skip))
         return rc;
-    QList<QStringList> rows;
+    TableWriter table(ctx, {QStringLiteral("ShortName"), QStringLiteral("LongName"), QStringLiteral("TaxID"),
+                            QStringLiteral("AccountNumber"), QStringLiteral("Active")});
     const int active = appState().ActivePfID;
-    for (const auto& p : store::portfolios(dataModule()))
-        rows << QStringList{p.ShortName, p.LongName, p.TaxID, p.AccountNumber,
-                            p.PfID == active ? QStringLiteral("*") : QString()};
-    printTable(ctx, {QStringLiteral("ShortName"), QStringLiteral("LongName"), QStringLiteral("TaxID"),
-                     QStringLiteral("AccountNumber"), QStringLiteral("Active")},
-               rows);
+    store::forEachPortfolio(dataModule(), [&](const PortfolioRec& p) {
+        table.row({p.ShortName, p.LongName, p.TaxID, p.AccountNumber, p.PfID == active ? QStringLiteral("*") : QString()});
+    });
+    const bool printed = table.finish();
     session::shutdown();
-    return 0;
+    return printed ? 0 : 1;
 }
 
 int runAdd(Context& ctx)

@@ -79,15 +79,14 @@ int runList(Context& ctx)
     if (!e)
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    const auto recs = (from || to) ? store::pricesBetween(dm, e->MLID, from.value_or(-1000000), to.value_or(10000000))
-                                   : store::pricesOf(dm, e->MLID);
-    QList<QStringList> rows;
-    for (const PriceRec& r : recs)
-        rows << QStringList{isoDate(r.Date), r.Price ? fullNumber(*r.Price) : QString(), fullNumber(r.AdjPrice)};
-    printTable(ctx, {QStringLiteral("Date"), QStringLiteral("Price"), QStringLiteral("AdjPrice")}, rows,
-               {false, true, true});
+    TableWriter table(ctx, {QStringLiteral("Date"), QStringLiteral("Price"), QStringLiteral("AdjPrice")},
+                      {false, true, true});
+    store::forEachPrice(dm, e->MLID, from, to, [&](const PriceRec& r) {
+        table.row({isoDate(r.Date), r.Price ? fullNumber(*r.Price) : QString(), fullNumber(r.AdjPrice)});
+    });
+    const bool printed = table.finish();
     session::shutdown();
-    return 0;
+    return printed ? 0 : 1;
 }
 
 int runSet(Context& ctx)

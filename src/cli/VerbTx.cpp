@@ -63,20 +63,20 @@ int runList(Context& ctx)
         session::shutdown();
         return rc;
     }
-    QList<QStringList> rows;
-    for (const auto& r : tx::viewRows(dataModule(), v.view, v.pfID, v.mlID))
-        rows << QStringList{QString::number(r.Sequence), r.Portfolio, r.MLShortName, isoDate(r.Date), r.BuySell,
-                            fullNumber(r.Shares), fullNumber(r.Amount),
-                            r.SharePrice ? fullNumber(*r.SharePrice) : QString(), fullNumber(r.Commission),
-                            fullNumber(r.Fee1), fullNumber(r.Fee2), tx::shownType(r.Type), r.Comment};
-    printTable(ctx,
-               {QStringLiteral("Sequence"), QStringLiteral("Portfolio"), QStringLiteral("Security"),
-                QStringLiteral("Date"), QStringLiteral("BuySell"), QStringLiteral("Shares"), QStringLiteral("Amount"),
-                QStringLiteral("SharePrice"), QStringLiteral("Commission"), QStringLiteral("Fee1"),
-                QStringLiteral("Fee2"), QStringLiteral("Type"), QStringLiteral("Comment")},
-               rows, {false, false, false, false, false, true, true, true, true, true, true, false, false});
+    TableWriter table(ctx,
+                      {QStringLiteral("Sequence"), QStringLiteral("Portfolio"), QStringLiteral("Security"),
+                       QStringLiteral("Date"), QStringLiteral("BuySell"), QStringLiteral("Shares"),
+                       QStringLiteral("Amount"), QStringLiteral("SharePrice"), QStringLiteral("Commission"),
+                       QStringLiteral("Fee1"), QStringLiteral("Fee2"), QStringLiteral("Type"), QStringLiteral("Comment")},
+                      {false, false, false, false, false, true, true, true, true, true, true, false, false});
+    tx::forEachViewRow(dataModule(), v.view, v.pfID, v.mlID, [&](const tx::TxRow& r) {
+        table.row({QString::number(r.Sequence), r.Portfolio, r.MLShortName, isoDate(r.Date), r.BuySell,
+                   fullNumber(r.Shares), fullNumber(r.Amount), r.SharePrice ? fullNumber(*r.SharePrice) : QString(),
+                   fullNumber(r.Commission), fullNumber(r.Fee1), fullNumber(r.Fee2), tx::shownType(r.Type), r.Comment});
+    });
+    const bool printed = table.finish();
     session::shutdown();
-    return 0;
+    return printed ? 0 : 1;
 }
 
 int runAdd(Context& ctx)

@@ -332,7 +332,7 @@ QStringList viewOptionTexts(const QString& pfShortName, const QString& mlShortNa
             QStringLiteral("All Portfolios, ") + ml, QStringLiteral("All Portfolios, All Transactions")};
 }
 
-std::vector<TxRow> viewRows(ORVDataModule& dm, TxView view, int pfID, int mlID)
+void forEachViewRow(ORVDataModule& dm, TxView view, int pfID, int mlID, const std::function<void(TxRow&)>& row)
 {
     QString where, order;
     QVariantList binds;
@@ -357,41 +357,23 @@ std::vector<TxRow> viewRows(ORVDataModule& dm, TxView view, int pfID, int mlID)
     // The names come from two small tables read once, not from a join per row.
     const QHash<int, QString> pfNames = namesOf(dm, TableId::Portfolio, "PfID");
     const QHash<int, QString> mlNames = namesOf(dm, TableId::MasterList, "MLID");
-    std::vector<TxRow> rows;
     Query q = dm.query(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4").arg(QLatin1String(kTxCols), txTable(), where, order));
     q.bindAll(binds);
+    TxRow r;
     while (q.next()) {
-        TxRow& r = rows.emplace_back();
+        r.SharePrice.reset();
         readRow(q, r);
         r.Portfolio = pfNames.value(r.PfID);
         r.MLShortName = mlNames.value(r.MLID);
+        row(r);
     }
-    return rows;
 }
 
-std::vector<TransactionRec> allTransactionsByDate(ORVDataModule& dm)
+std::vector<TxRow> viewRows(ORVDataModule& dm, TxView view, int pfID, int mlID)
 {
-    std::vector<TransactionRec> out;
-    Query q = dm.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY Date, Sequence").arg(QLatin1String(kTxCols), txTable()));
-    while (q.next()) {
-        TxRow r;
-        readRow(q, r);
-        TransactionRec& t = out.emplace_back();
-        t.PfID = r.PfID;
-        t.MLID = r.MLID;
-        t.Date = r.Date;
-        t.BuySell = std::move(r.BuySell);
-        t.Shares = r.Shares;
-        t.Amount = r.Amount;
-        t.SharePrice = r.SharePrice;
-        t.Commission = r.Commission;
-        t.Fee1 = r.Fee1;
-        t.Fee2 = r.Fee2;
-        t.Type = std::move(r.Type);
-        t.Comment = std::move(r.Comment);
-        t.Sequence = r.Sequence;
-    }
-    return out;
+    std::vector<TxRow> rows;
+    forEachViewRow(dm, view, pfID, mlID, [&](TxRow& r) { rows.push_back(std::move(r)); });
+    return rows;
 }
 
 TxViewControls viewControls(TxView view)

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -127,8 +128,9 @@ struct TxRow {
 
 // The rows of a view in its index order (date, then entry order within the keys).
 std::vector<TxRow> viewRows(ORVDataModule& dm, TxView view, int pfID, int mlID);
-// A plain read of every transaction in date order without names (for comparison).
-std::vector<TransactionRec> allTransactionsByDate(ORVDataModule& dm);
+// The same rows handed to `row` one by one as they are read, none of them kept
+// (`row` may move from the row it is given).
+void forEachViewRow(ORVDataModule& dm, TxView view, int pfID, int mlID, const std::function<void(TxRow&)>& row);
 
 // What the window shows per view.
 struct TxViewControls {

@@ -24,68 +24,114 @@ Day roundDay(double raw) { return Day(std::floor(raw + 0.5)); }
 QString pricesTable() { return ORVDataModule::qualified(TableId::Prices); }
 QString dsbTable() { return ORVDataModule::qualified(TableId::Distributions); }
 
+Status dbError(const QString& what)
+{
+    return Message::error(QStringLiteral("Database error: %1").arg(what));
+}
+
 // One issue's rows as read: the history and, in parallel, each record's row id.
 struct IssueRows {
     History h;
     std::vector<qint64> rowids;
 };
 
-Status dbError(const QString& what)
+// The statements of a pass, prepared (or taken from the module's cache) once and
+// reused for every issue and every record of the pass, and the buffers of the
+// issue being worked on, kept for the next one.
+struct Pass {
+    explicit Pass(ORVDataModule& d)
+        : dm(d),
+          prices(dm.query(QStringLiteral("SELECT rowid, Date, Price, AdjPrice FROM %1 WHERE MLID = ? "
+                                         "ORDER BY MLID, Date, rowid")
+                              .arg(pricesTable()))),
+          pricesFrom(dm.query(QStringLiteral("SELECT rowid, Date, Price, AdjPrice FROM %1 WHERE MLID = ? AND "
+                                             "Date >= ? ORDER BY MLID, Date, rowid")
+                                  .arg(pricesTable()))),
+          lastPriced(dm.query(QStringLiteral("SELECT Date FROM %1 WHERE MLID = ? AND Date < ? AND Price IS NOT NULL "
+                                             "ORDER BY MLID DESC, Date DESC LIMIT 1")
+                                  .arg(pricesTable()))),
+          dsbs(dm.query(QStringLiteral("SELECT ExDate, Total, ReinvestPri FROM %1 WHERE MLID = ? "
+                                       "ORDER BY MLID, ExDate DESC, rowid")
+                            .arg(dsbTable()))),
+          type(dm.query(QStringLiteral("SELECT Type FROM %1 WHERE MLID = ?")
+                            .arg(ORVDataModule::qualified(TableId::MasterList)))),
+          insert(dm.query(
+              QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)").arg(pricesTable()))),
+          updateAdj(dm.query(QStringLiteral("UPDATE %1 SET AdjPrice = ? WHERE rowid = ?").arg(pricesTable()))),
+          updateBoth(
+              dm.query(QStringLiteral("UPDATE %1 SET Price = ?, AdjPrice = ? WHERE rowid = ?").arg(pricesTable())))
+    {
+    }
+    ORVDataModule& dm;
+    Query prices, pricesFrom, lastPriced, dsbs, type, insert, updateAdj, updateBoth;
+    IssueRows rows;  // as read
+    History now;     // as computed
+};
+
+// Runs f (reads and writes of one issue) in one transaction: committed when f
+// succeeds, rolled back when it fails.
+template <typename F>
+Status inTransaction(ORVDataModule& dm, F f)
 {
-    return Message::error(QStringLiteral("Database error: %1").arg(what));
+    Transaction tx(dm);
+    if (!tx.started())
+        return dbError(QStringLiteral("the transaction could not be started."));
+    const Status st = f();
+    if (!st)
+        return st;  // the guard rolls back
+    return tx.commit();
 }
 
-// Reads the issue's price records in date order; with fromRaw, only those whose
-// stored date is not earlier than it.
-Result<IssueRows> readIssue(ORVDataModule& dm, int mlID, const double* fromRaw = nullptr)
+// Reads the issue's price records in date order into p.rows; with fromRaw, only
+// those whose stored date is not earlier than it.
+Status readIssue(Pass& p, int mlID, const double* fromRaw = nullptr)
 {
-    const QString sql =
-        fromRaw ? QStringLiteral("SELECT rowid, Date, Price, AdjPrice FROM %1 WHERE MLID = ? AND Date >= ? "
-                                 "ORDER BY MLID, Date, rowid")
-                      .arg(pricesTable())
-                : QStringLiteral("SELECT rowid, Date, Price, AdjPrice FROM %1 WHERE MLID = ? ORDER BY MLID, Date, rowid")
-                      .arg(pricesTable());
-    Query q = dm.query(sql);
+    Query& q = fromRaw ? p.pricesFrom : p.prices;
+    q.reset();
     if (!q.prepared())
-        return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
+        return dbError(q.error());
     q.bind(1, mlID);
     if (fromRaw)
         q.bind(2, *fromRaw);
-    IssueRows r;
+    IssueRows& r = p.rows;
+    r.h.clear();
+    r.rowids.clear();
     while (q.next()) {
         r.rowids.push_back(q.int64(0));
-        PricePoint p;
-        p.date = roundDay(q.real(1));
+        PricePoint pt;
+        pt.date = roundDay(q.real(1));
         if (!q.isNull(2))
-            p.price = q.real(2);
-        p.adjPrice = q.real(3);
-        r.h.push_back(p);
+            pt.price = q.real(2);
+        pt.adjPrice = q.real(3);
+        r.h.push_back(pt);
     }
     if (q.failed())
-        return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
-    return r;
+        return dbError(q.error());
+    return Status::success();
 }
 
-Result<std::vector<Dsb>> readDsbs(ORVDataModule& dm, int mlID)
+Result<std::vector<Dsb>> readDsbs(Pass& p, int mlID)
 {
-    Query q = dm.query(QStringLiteral("SELECT ExDate, Total, ReinvestPri FROM %1 WHERE MLID = ? "
-                                      "ORDER BY MLID, ExDate DESC, rowid")
-                           .arg(dsbTable()));
+    Query& q = p.dsbs;
+    q.reset();
     if (!q.prepared())
-        return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
+        return dbError(q.error()).message();
     q.bind(1, mlID);
     std::vector<Dsb> out;
     while (q.next())
         out.push_back({roundDay(q.real(0)), q.real(1), q.real(2)});
     if (q.failed())
-        return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
+        return dbError(q.error()).message();
     return out;
 }
 
-bool moneyMarketIssue(ORVDataModule& dm, int mlID)
+// Whether the issue is a money market fund; false when it has no entry.
+bool moneyMarketIssue(Pass& p, int mlID)
 {
-    const auto e = store::masterListEntry(dm, mlID);
-    return e && prices::isMoneyMarket(e->Type);
+    Query& q = p.type;
+    q.reset();
+    q.bind(1, mlID);
+    return q.next() && prices::isMoneyMarket(q.text(0));
 }
 
 bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -97,48 +143,40 @@ bool samePrice(const std::optional<double>& a, const std::optional<double>& b)
     return !a || sameDouble(*a, *b);
 }
 
-// Writes the difference between the rows as read and the computed history, in one
-// transaction. The computation only inserts records (on days that had none) and
-// changes values, so both sequences pair up by date in order.
-Status writeChanges(ORVDataModule& dm, int mlID, const IssueRows& old, const History& now, Progress& bar)
+QVariant priceValue(const std::optional<double>& price) { return price ? QVariant(*price) : QVariant(); }
+
+// Writes the difference between the rows as read and the computed history; the
+// caller holds the transaction. The computation only inserts records (on days
+// that had none) and changes values, so both sequences pair up by date in order.
+Status writeChanges(Pass& p, int mlID, const IssueRows& old, const History& now, Progress& bar)
 {
     bar.setRange(int(now.size()));
-    Transaction tx(dm);
-    if (!tx.started())
-        return dbError(QStringLiteral("the transaction could not be started."));
-    const QString ins =
-        QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)").arg(pricesTable());
-    const QString updAdj = QStringLiteral("UPDATE %1 SET AdjPrice = ? WHERE rowid = ?").arg(pricesTable());
-    const QString updBoth = QStringLiteral("UPDATE %1 SET Price = ?, AdjPrice = ? WHERE rowid = ?").arg(pricesTable());
-
     int written = 0;
     size_t i = 0;
     int sinceStep = 0;
-    for (const PricePoint& p : now) {
-        Status st;
-        if (i < old.h.size() && old.h[i].date == p.date) {
+    for (const PricePoint& pt : now) {
+        Query* q = nullptr;
+        if (i < old.h.size() && old.h[i].date == pt.date) {
             const PricePoint& o = old.h[i];
             const qint64 rowid = old.rowids[i];
             ++i;
-            if (!samePrice(o.price, p.price)) {
-                Query q = dm.query(updBoth);
-                q.bind(1, p.price ? QVariant(*p.price) : QVariant()).bind(2, p.adjPrice).bind(3, rowid);
-                st = q.prepared() ? q.exec() : dbError(q.error());
-                ++written;
-            } else if (!sameDouble(o.adjPrice, p.adjPrice)) {
-                Query q = dm.query(updAdj);
-                q.bind(1, p.adjPrice).bind(2, rowid);
-                st = q.prepared() ? q.exec() : dbError(q.error());
-                ++written;
+            if (!samePrice(o.price, pt.price)) {
+                q = &p.updateBoth;
+                q->reset().bind(1, priceValue(pt.price)).bind(2, pt.adjPrice).bind(3, rowid);
+            } else if (!sameDouble(o.adjPrice, pt.adjPrice)) {
+                q = &p.updateAdj;
+                q->reset().bind(1, pt.adjPrice).bind(2, rowid);
             }
         } else {
-            Query q = dm.query(ins);
-            q.bind(1, mlID).bind(2, double(p.date)).bind(3, p.price ? QVariant(*p.price) : QVariant()).bind(4, p.adjPrice);
-            st = q.prepared() ? q.exec() : dbError(q.error());
+            q = &p.insert;
+            q->reset().bind(1, mlID).bind(2, double(pt.date)).bind(3, priceValue(pt.price)).bind(4, pt.adjPrice);
+        }
+        if (q) {
+            const Status st = q->exec();
+            if (!st)
+                return st;  // the caller's guard rolls back
             ++written;
         }
-        if (!st)
-            return st;  // the guard rolls back
         if (++sinceStep == kStepBlock) {
             bar.step(sinceStep);
             sinceStep = 0;
@@ -148,35 +186,32 @@ Status writeChanges(ORVDataModule& dm, int mlID, const IssueRows& old, const His
         return dbError(QStringLiteral("price records of issue %1 were lost in the computation.").arg(mlID));
     if (sinceStep)
         bar.step(sinceStep);
-    const Status c = tx.commit();
-    if (!c)
-        return c;
     if (written)
-        dm.touch(TableId::Prices);
+        p.dm.touch(TableId::Prices);
     return Status::success();
 }
 
-// Reads the issue, applies compute to its history and writes the changes.
+// Reads the issue, applies compute to its history and writes the changes; the
+// caller holds the transaction.
 template <typename F>
-Status rewriteIssue(ORVDataModule& dm, int mlID, Progress& bar, F compute, const double* fromRaw = nullptr)
+Status rewriteIssue(Pass& p, int mlID, Progress& bar, F compute, const double* fromRaw = nullptr)
 {
-    auto rows = readIssue(dm, mlID, fromRaw);
-    if (!rows)
-        return rows.message();
-    History now = rows->h;
-    const Status st = compute(now);
+    Status st = readIssue(p, mlID, fromRaw);
     if (!st)
         return st;
-    return writeChanges(dm, mlID, *rows, now, bar);
+    p.now.assign(p.rows.h.begin(), p.rows.h.end());
+    st = compute(p.now);
+    if (!st)
+        return st;
+    return writeChanges(p, mlID, p.rows, p.now, bar);
 }
 
 // The stored date of the last priced record of the issue on or before day, to
 // start a partial read from; none when there is no such record.
-std::optional<double> lastPricedOnOrBefore(ORVDataModule& dm, int mlID, Day day, Status* err)
+std::optional<double> lastPricedOnOrBefore(Pass& p, int mlID, Day day, Status* err)
 {
-    Query q = dm.query(QStringLiteral("SELECT Date FROM %1 WHERE MLID = ? AND Date < ? AND Price IS NOT NULL "
-                                      "ORDER BY MLID DESC, Date DESC LIMIT 1")
-                           .arg(pricesTable()));
+    Query& q = p.lastPriced;
+    q.reset();
     if (!q.prepared()) {
         *err = dbError(q.error());
         return std::nullopt;
@@ -193,21 +228,45 @@ std::optional<double> lastPricedOnOrBefore(ORVDataModule& dm, int mlID, Day day,
 // the last priced record on or before `from` to the end.
 Status fillFrom(ORVDataModule& dm, int mlID, Progress& bar, Day from, Day to, bool continueNulls)
 {
-    Status err;
-    const std::optional<double> anchor = lastPricedOnOrBefore(dm, mlID, from, &err);
-    if (!err)
-        return err;
-    const bool mm = moneyMarketIssue(dm, mlID);
-    return rewriteIssue(
-        dm, mlID, bar,
-        [&](History& h) {
-            if (continueNulls)
-                prices::FillStretch(h, from, to, mm);
-            else
-                prices::FillHoles(h, from, to, mm);
+    Pass p(dm);
+    return inTransaction(dm, [&] {
+        Status err;
+        const std::optional<double> anchor = lastPricedOnOrBefore(p, mlID, from, &err);
+        if (!err)
+            return err;
+        const bool mm = moneyMarketIssue(p, mlID);
+        return rewriteIssue(
+            p, mlID, bar,
+            [&](History& h) {
+                if (continueNulls)
+                    prices::FillStretch(h, from, to, mm);
+                else
+                    prices::FillHoles(h, from, to, mm);
+                return Status::success();
+            },
+            anchor ? &*anchor : nullptr);
+    });
+}
+
+// The full rebuild of one issue on the statements of a pass: its type,
+// distributions and prices read and the changes written in one transaction.
+Status rebuildIssue(Pass& p, int mlID, Progress& bar, const QString& fillText, const QString& adjustText)
+{
+    bar.setStatus(fillText);
+    return inTransaction(p.dm, [&] {
+        auto dsbs = readDsbs(p, mlID);
+        if (!dsbs)
+            return Status(dsbs.message());
+        const bool mm = moneyMarketIssue(p, mlID);
+        return rewriteIssue(p, mlID, bar, [&](History& h) {
+            prices::FillHolesAndResetAdjPrices(h, mm);
+            if (!dsbs->empty()) {
+                bar.setStatus(adjustText);
+                prices::AdjustForDsbs(h, *dsbs);
+            }
             return Status::success();
-        },
-        anchor ? &*anchor : nullptr);
+        });
+    });
 }
 
 }  // namespace
@@ -314,9 +373,12 @@ Status DeleteDsbsAfterDate(ORVDataModule& dm, int mlID, Day date)
 
 Status ResetAdjPrices(ORVDataModule& dm, int mlID, Progress& bar)
 {
-    return rewriteIssue(dm, mlID, bar, [](History& h) {
-        prices::ResetAdjPrices(h);
-        return Status::success();
+    Pass p(dm);
+    return inTransaction(dm, [&] {
+        return rewriteIssue(p, mlID, bar, [](History& h) {
+            prices::ResetAdjPrices(h);
+            return Status::success();
+        });
     });
 }
 
@@ -329,52 +391,50 @@ Status FillHoles(ORVDataModule& dm, int mlID, Progress& bar, Day first, Day last
 
 Status FillHolesAndResetAdjPrices(ORVDataModule& dm, int mlID, Progress& bar)
 {
-    const bool mm = moneyMarketIssue(dm, mlID);
-    return rewriteIssue(dm, mlID, bar, [&](History& h) {
-        prices::FillHolesAndResetAdjPrices(h, mm);
-        return Status::success();
+    Pass p(dm);
+    return inTransaction(dm, [&] {
+        const bool mm = moneyMarketIssue(p, mlID);
+        return rewriteIssue(p, mlID, bar, [&](History& h) {
+            prices::FillHolesAndResetAdjPrices(h, mm);
+            return Status::success();
+        });
     });
 }
 
 Status AdjustForDsbs(ORVDataModule& dm, int mlID, Progress& bar)
 {
-    auto dsbs = readDsbs(dm, mlID);
-    if (!dsbs)
-        return dsbs.message();
-    if (dsbs->empty())
-        return Status::success();
-    return rewriteIssue(dm, mlID, bar, [&](History& h) {
-        prices::AdjustForDsbs(h, *dsbs);
-        return Status::success();
+    Pass p(dm);
+    return inTransaction(dm, [&] {
+        auto dsbs = readDsbs(p, mlID);
+        if (!dsbs)
+            return Status(dsbs.message());
+        if (dsbs->empty())
+            return Status::success();
+        return rewriteIssue(p, mlID, bar, [&](History& h) {
+            prices::AdjustForDsbs(h, *dsbs);
+            return Status::success();
+        });
     });
 }
 
 Status RebuildIssue(ORVDataModule& dm, int mlID, Progress& bar, const QString& fillText, const QString& adjustText)
 {
-    bar.setStatus(fillText);
-    auto dsbs = readDsbs(dm, mlID);
-    if (!dsbs)
-        return dsbs.message();
-    const bool mm = moneyMarketIssue(dm, mlID);
-    return rewriteIssue(dm, mlID, bar, [&](History& h) {
-        prices::FillHolesAndResetAdjPrices(h, mm);
-        if (!dsbs->empty()) {
-            bar.setStatus(adjustText);
-            prices::AdjustForDsbs(h, *dsbs);
-        }
-        return Status::success();
-    });
+    Pass p(dm);
+    return rebuildIssue(p, mlID, bar, fillText, adjustText);
 }
 
 Status ResetAndAdjustForDsbs(ORVDataModule& dm, int mlID, Progress& bar)
 {
-    auto dsbs = readDsbs(dm, mlID);
-    if (!dsbs)
-        return dsbs.message();
-    return rewriteIssue(dm, mlID, bar, [&](History& h) {
-        prices::ResetAdjPrices(h);
-        prices::AdjustForDsbs(h, *dsbs);
-        return Status::success();
+    Pass p(dm);
+    return inTransaction(dm, [&] {
+        auto dsbs = readDsbs(p, mlID);
+        if (!dsbs)
+            return Status(dsbs.message());
+        return rewriteIssue(p, mlID, bar, [&](History& h) {
+            prices::ResetAdjPrices(h);
+            prices::AdjustForDsbs(h, *dsbs);
+            return Status::success();
+        });
     });
 }
 
@@ -397,11 +457,12 @@ Status UpdateAfterPricesStored(ORVDataModule& dm, int mlID, const PriceDateRange
 
 Result<int> RebuildIssues(ORVDataModule& dm, const std::vector<int>& mlIDs, Progress& bar)
 {
+    Pass p(dm);  // one set of statements for every issue
     int done = 0;
     for (int id : mlIDs) {
         if (bar.cancelled())
             break;
-        const Status st = RebuildIssue(dm, id, bar);
+        const Status st = rebuildIssue(p, id, bar, fillStatusText(), adjustStatusText());
         bar.setStatus(QString());
         if (!st)
             return st.message();

@@ -65,6 +65,17 @@ Query::~Query()
         dm_->release(sql_, st_);
 }
 
+Query& Query::reset()
+{
+    if (!st_)
+        return *this;  // never prepared: stays failed with its error
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    failed_ = done_ = false;
+    error_.clear();
+    return *this;
+}
+
 Query& Query::bind(int pos, const QVariant& v)
 {
     if (!st_)

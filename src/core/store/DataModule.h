@@ -40,6 +40,10 @@ public:
     ~Query();
 
     bool prepared() const { return st_ != nullptr; }
+    // Makes the statement ready to run again with new bindings, so that a pass
+    // over many records holds one statement instead of taking it from the cache
+    // for every record.
+    Query& reset();
     Query& bind(int pos, const QVariant& v);
     Query& bindAll(const QVariantList& values);  // positions 1..n
     // Next row: true while a row is available; false at the end or on an error

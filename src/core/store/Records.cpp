@@ -138,15 +138,39 @@ TransxSummaryRec readSum(const Query& q)
     return r;
 }
 
+// Hands every row of the query to fn as it is read.
+template <typename Reader, typename Fn>
+void visitAll(ORVDataModule& dm, const QString& sql, const QVariantList& binds, Reader reader, Fn&& fn)
+{
+    Query q = dm.query(sql);
+    q.bindAll(binds);
+    while (q.next())
+        fn(reader(q));
+}
+
 template <typename Rec, typename Reader>
 std::vector<Rec> readAll(ORVDataModule& dm, const QString& sql, const QVariantList& binds, Reader reader)
 {
     std::vector<Rec> out;
-    Query q = dm.query(sql);
-    q.bindAll(binds);
-    while (q.next())
-        out.push_back(reader(q));
+    visitAll(dm, sql, binds, reader, [&](Rec&& r) { out.push_back(std::move(r)); });
     return out;
+}
+
+QString masterListSql()
+{
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY ColNum, RowNum, rowid").arg(kMLCols, sqlName(TableId::MasterList));
+}
+
+QString distributionsSql(bool newestFirst)
+{
+    return QStringLiteral("SELECT MLID, ExDate, RecDate, PayDate, Total, Income, CapGain, ReinvestPri, SplitFactor "
+                          "FROM %1 WHERE MLID = ? ORDER BY MLID, ExDate %2, rowid")
+        .arg(sqlName(TableId::Distributions), newestFirst ? QStringLiteral("DESC") : QString());
+}
+
+QString portfoliosSql()
+{
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY ShortName, rowid").arg(kPfCols, sqlName(TableId::Portfolio));
 }
 
 }  // namespace
@@ -305,9 +329,12 @@ int countInRange(ORVDataModule& dm, TableId table, const QString& index, const Q
 
 std::vector<MasterListRec> masterList(ORVDataModule& dm)
 {
-    return readAll<MasterListRec>(
-        dm, QStringLiteral("SELECT %1 FROM %2 ORDER BY ColNum, RowNum, rowid").arg(kMLCols, sqlName(TableId::MasterList)),
-        {}, [](const Query& q) { return readML(q); });
+    return readAll<MasterListRec>(dm, masterListSql(), {}, [](const Query& q) { return readML(q); });
+}
+
+void forEachMasterListEntry(ORVDataModule& dm, const std::function<void(const MasterListRec&)>& fn)
+{
+    visitAll(dm, masterListSql(), {}, [](const Query& q) { return readML(q); }, fn);
 }
 
 std::optional<MasterListRec> masterListEntry(ORVDataModule& dm, int mlID)
@@ -340,19 +367,35 @@ qint64 highestMLID(ORVDataModule& dm)
 
 std::vector<PriceRec> pricesOf(ORVDataModule& dm, int mlID)
 {
-    return readAll<PriceRec>(
-        dm, QStringLiteral("SELECT MLID, Date, Price, AdjPrice FROM %1 WHERE MLID = ? ORDER BY MLID, Date, rowid")
-                .arg(sqlName(TableId::Prices)),
-        {mlID}, readPrice);
+    std::vector<PriceRec> out;
+    forEachPrice(dm, mlID, std::nullopt, std::nullopt, [&](const PriceRec& r) { out.push_back(r); });
+    return out;
 }
 
 std::vector<PriceRec> pricesBetween(ORVDataModule& dm, int mlID, Day from, Day to)
 {
-    return readAll<PriceRec>(dm,
-                             QStringLiteral("SELECT MLID, Date, Price, AdjPrice FROM %1 WHERE MLID = ? AND Date >= ? "
-                                            "AND Date <= ? ORDER BY MLID, Date, rowid")
-                                 .arg(sqlName(TableId::Prices)),
-                             {mlID, double(from), double(to)}, readPrice);
+    std::vector<PriceRec> out;
+    forEachPrice(dm, mlID, from, to, [&](const PriceRec& r) { out.push_back(r); });
+    return out;
+}
+
+void forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::optional<Day> to,
+                  const std::function<void(const PriceRec&)>& fn)
+{
+    QString where = QStringLiteral("MLID = ?");
+    QVariantList binds{mlID};
+    if (from) {
+        where += QStringLiteral(" AND Date >= ?");
+        binds << double(*from);
+    }
+    if (to) {
+        where += QStringLiteral(" AND Date <= ?");
+        binds << double(*to);
+    }
+    visitAll(dm,
+             QStringLiteral("SELECT MLID, Date, Price, AdjPrice FROM %1 WHERE %2 ORDER BY MLID, Date, rowid")
+                 .arg(sqlName(TableId::Prices), where),
+             binds, readPrice, fn);
 }
 
 std::optional<PriceRec> priceOn(ORVDataModule& dm, int mlID, Day day)
@@ -377,12 +420,13 @@ Status storePriceRow(ORVDataModule& dm, const PriceRec& r)
 
 std::vector<DistributionRec> distributionsOf(ORVDataModule& dm, int mlID, bool newestFirst)
 {
-    return readAll<DistributionRec>(
-        dm,
-        QStringLiteral("SELECT MLID, ExDate, RecDate, PayDate, Total, Income, CapGain, ReinvestPri, SplitFactor FROM %1 "
-                       "WHERE MLID = ? ORDER BY MLID, ExDate %2, rowid")
-            .arg(sqlName(TableId::Distributions), newestFirst ? QStringLiteral("DESC") : QString()),
-        {mlID}, readDsb);
+    return readAll<DistributionRec>(dm, distributionsSql(newestFirst), {mlID}, readDsb);
+}
+
+void forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
+                         const std::function<void(const DistributionRec&)>& fn)
+{
+    visitAll(dm, distributionsSql(newestFirst), {mlID}, readDsb, fn);
 }
 
 Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r)
@@ -392,9 +436,12 @@ Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r)
 
 std::vector<PortfolioRec> portfolios(ORVDataModule& dm)
 {
-    return readAll<PortfolioRec>(
-        dm, QStringLiteral("SELECT %1 FROM %2 ORDER BY ShortName, rowid").arg(kPfCols, sqlName(TableId::Portfolio)), {},
-        readPf);
+    return readAll<PortfolioRec>(dm, portfoliosSql(), {}, readPf);
+}
+
+void forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn)
+{
+    visitAll(dm, portfoliosSql(), {}, readPf, fn);
 }
 
 std::optional<PortfolioRec> portfolio(ORVDataModule& dm, int pfID)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -106,6 +107,9 @@ int countInRange(ORVDataModule& dm, TableId table, const QString& index, const Q
 
 // MasterList
 std::vector<MasterListRec> masterList(ORVDataModule& dm);  // IndxColRow order
+// The same entries handed to `fn` one by one as they are read (none kept); so for
+// the other forEach readers below.
+void forEachMasterListEntry(ORVDataModule& dm, const std::function<void(const MasterListRec&)>& fn);
 std::optional<MasterListRec> masterListEntry(ORVDataModule& dm, int mlID);
 std::optional<MasterListRec> masterListByShortName(ORVDataModule& dm, const QString& shortName);  // exact
 Result<qint64> insertMasterList(ORVDataModule& dm, const MasterListRec& r);
@@ -114,16 +118,22 @@ qint64 highestMLID(ORVDataModule& dm);
 // Prices: one issue in date order (IndxPri), optionally between two days inclusive.
 std::vector<PriceRec> pricesOf(ORVDataModule& dm, int mlID);
 std::vector<PriceRec> pricesBetween(ORVDataModule& dm, int mlID, Day from, Day to);
+// from and to bound the days when given.
+void forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::optional<Day> to,
+                  const std::function<void(const PriceRec&)>& fn);
 std::optional<PriceRec> priceOn(ORVDataModule& dm, int mlID, Day day);
 // Inserts or replaces the price of (MLID, Date).
 Status storePriceRow(ORVDataModule& dm, const PriceRec& r);
 
 // Distributions: oldest first (IndxDsbMLID) or newest first (IndxDsbDescDat).
 std::vector<DistributionRec> distributionsOf(ORVDataModule& dm, int mlID, bool newestFirst = false);
+void forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
+                         const std::function<void(const DistributionRec&)>& fn);
 Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r);
 
 // Portfolio (IndxShortName order)
 std::vector<PortfolioRec> portfolios(ORVDataModule& dm);
+void forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn);
 std::optional<PortfolioRec> portfolio(ORVDataModule& dm, int pfID);
 Result<qint64> insertPortfolio(ORVDataModule& dm, const PortfolioRec& r);
 
