@@ -1,0 +1,212 @@
+#include "core/reports/PortfolioSummary.h"
+
+#include "core/base/Format.h"
+#include "core/store/DataModule.h"
+#include "core/store/Records.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+using report::Column;
+using report::Justify;
+using report::PageBuilder;
+
+namespace {
+constexpr double kSharesZero = 0.00005;
+constexpr double kPriceZero = 0.0009;
+}  // namespace
+
+QStringList PortfolioSummary::headings()
+{
+    return {QStringLiteral("Security"), QStringLiteral("Account #"), QStringLiteral("Phone"), QStringLiteral("Date"),
+            QStringLiteral("Price"),    QStringLiteral("Portfolio %"), QStringLiteral("Shares"), QStringLiteral("Value")};
+}
+
+QString PortfolioSummary::percentText(int row) const
+{
+    if (totalIsZero())
+        return QStringLiteral("0.0%");
+    const SummaryRow& r = rows[size_t(row)];
+    return fmtNumber(r.price * r.shares * 100 / total, QStringLiteral("##0.0%"));
+}
+
+QStringList PortfolioSummary::cells(int row) const
+{
+    const SummaryRow& r = rows[size_t(row)];
+    return {r.name.trimmed(),
+            r.accountNumber.trimmed(),
+            r.phone.trimmed(),
+            r.priceDate == kNoDay ? QString() : fmtDate(r.priceDate),
+            fmtPrice(r.price),
+            percentText(row),
+            fmtPrice4(r.shares),
+            fmtMoney(r.value).trimmed()};
+}
+
+QString PortfolioSummary::countLine() const
+{
+    static const char* const words[] = {"Open Accounts: ", "Closed Accounts: ", "Open and Closed Accounts: "};
+    return QString::fromLatin1(words[int(view)]) + QString::number(rows.size());
+}
+
+QString PortfolioSummary::totalLine() const
+{
+    if (rows.empty())
+        return {};
+    return QStringLiteral("Total    ") + fmtMoney(total).trimmed();
+}
+
+std::optional<Message> PortfolioSummary::emptyMessage() const
+{
+    if (!rows.empty())
+        return std::nullopt;
+    return Message{MsgType::Custom, QStringLiteral("No transactions to display!\n") + countLine(), Btn::OK, true};
+}
+
+double summaryRowValue(double price, double shares) { return std::trunc(price * shares * 100 + 0.5) / 100; }
+
+Result<PortfolioSummary> computePortfolioSummary(ORVDataModule& dm, int pfID, SummaryView view,
+                                                 std::optional<Day> asOf)
+{
+    if (!dm.isOpen())
+        return Message::error(QStringLiteral("The tables are not open."));
+    PortfolioSummary s;
+    s.view = view;
+    s.asOf = asOf;
+    for (const TransxSummaryRec& h : store::holdingsOf(dm, pfID)) {
+        SummaryRow r;
+        r.MLID = h.MLID;
+        r.accountNumber = h.AccountNumber.left(20);
+        r.phone = h.Phone.left(20);
+        r.shares = h.Shares;
+        if (asOf) {
+            r.shares = 0;
+            for (const TransactionRec& t : store::transactionsOf(dm, pfID, h.MLID))
+                if (t.Date <= *asOf)
+                    r.shares += t.BuySell == QStringLiteral("Buy") ? t.Shares : -t.Shares;
+        }
+        if (const auto ml = store::masterListEntry(dm, h.MLID)) {
+            r.name = ml->ShortName;
+            if (!ml->Ticker.trimmed().isEmpty())
+                r.name += QStringLiteral("  (") + ml->Ticker + QLatin1Char(')');
+            r.name = r.name.left(28);
+        }
+        const bool open = std::abs(r.shares) > kSharesZero;
+        if ((view == SummaryView::Open && !open) || (view == SummaryView::Closed && open))
+            continue;
+
+        const std::vector<PriceRec> prices = store::pricesOf(dm, h.MLID);  // oldest first
+        const PriceRec* used = nullptr;
+        if (!prices.empty()) {
+            if (!asOf) {
+                used = &prices.back();
+            } else {
+                for (auto it = prices.rbegin(); it != prices.rend() && !used; ++it)
+                    if (it->Date <= *asOf && std::abs(it->Price.value_or(0)) > kPriceZero)
+                        used = &*it;
+                if (!used)
+                    used = &prices.front();
+            }
+        }
+        if (used) {
+            r.price = used->Price.value_or(0);
+            r.priceDate = used->Date;
+        }
+        r.value = summaryRowValue(r.price, r.shares);
+        s.total += r.value;
+        s.rows.push_back(std::move(r));
+    }
+    std::stable_sort(s.rows.begin(), s.rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return s;
+}
+
+// ---- Printed layout ---------------------------------------------------------
+
+PortfolioSummaryLayout::PortfolioSummaryLayout(SummaryGroup first, std::function<std::optional<SummaryGroup>()> next)
+    : group_(std::move(first)), next_(std::move(next))
+{
+}
+
+report::PageSetup PortfolioSummaryLayout::pageSetup() { return report::PageSetup{11.0, 8.5, 0.5, 1.0}; }
+
+void PortfolioSummaryLayout::reportBefore(PageBuilder& b)
+{
+    b.setFontSlot(1, {QStringLiteral("Arial"), 16});
+    b.setFontSlot(2, {QStringLiteral("Arial"), 10});
+    b.setFontSlot(3, {QStringLiteral("Arial"), 9});
+    b.setFontSlot(4, {QStringLiteral("Arial"), 8});
+    const double m = 0.05;
+    b.setColumnSet(1, {{2.0, Justify::Left, m},
+                       {1.15, Justify::Right, m},
+                       {1.15, Justify::Right, m},
+                       {0.9, Justify::Right, m},
+                       {0.9, Justify::Right, m},
+                       {0.9, Justify::Right, m},
+                       {1.5, Justify::Right, m},
+                       {1.5, Justify::Right, m}});
+    b.setColumnSet(2, {{7.0, Justify::Left, m}, {3.0, Justify::Right, m}});
+    row_ = 0;
+}
+
+void PortfolioSummaryLayout::pageHeader(PageBuilder& b)
+{
+    b.selectFont(1, true);
+    b.printCenter(QStringLiteral("Portfolio Summary Report"));
+    b.lineFeed(2);
+    b.selectFont(2, true);
+    b.printCenter(group_.title);
+    b.lineFeed();
+    b.selectFont(3, false, true);
+    b.printCenter(QStringLiteral("Tax ID:  ") + group_.taxID);
+    b.lineFeed(3);
+    b.selectFont(3, true);
+    b.selectColumnSet(1);
+    b.printHeadings(PortfolioSummary::headings());
+    b.printRule();
+    b.lineFeed();
+    b.selectFont(4);
+    pageRow_ = 0;
+}
+
+int PortfolioSummaryLayout::rowLines(PageBuilder&) { return (pageRow_ > 0 && pageRow_ % 5 == 0) ? 2 : 1; }
+
+void PortfolioSummaryLayout::printRow(PageBuilder& b)
+{
+    if (pageRow_ > 0 && pageRow_ % 5 == 0)
+        b.lineFeed();
+    QStringList cells = group_.summary.cells(row_);
+    if (group_.summary.totalIsZero())
+        cells[5].clear();
+    b.selectColumnSet(1);
+    b.printColumns(cells);
+    b.lineFeed();
+    ++pageRow_;
+}
+
+bool PortfolioSummaryLayout::rowAfter(PageBuilder&) { return ++row_ < int(group_.summary.rows.size()); }
+
+bool PortfolioSummaryLayout::groupAfter(PageBuilder& b)
+{
+    b.selectFont(4);
+    b.selectColumnSet(2);
+    b.printColumns({QString(), PageBuilder::ruleText()});
+    b.lineFeed();
+    b.selectColumnSet(1);
+    b.printColumns({group_.summary.countLine(), {}, {}, {}, {}, {}, QStringLiteral("Total"),
+                    fmtMoney(group_.summary.total).trimmed()});
+    b.lineFeed();
+    if (!next_)
+        return false;
+    auto g = next_();
+    if (!g)
+        return false;
+    group_ = std::move(*g);
+    row_ = 0;
+    return true;
+}
+
+}  // namespace orv
