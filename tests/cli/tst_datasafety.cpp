@@ -6,11 +6,11 @@
 // shown as if complete; "check" must name exactly the damaged files; and a data
 // folder that has gone must be refused by name, not filled with empty tables.
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "../core/store/StoreFixture.h"
+#include "CliRunner.h"
 #include "EmptyUserFolder.h"
 #include <QtTest>
 
@@ -20,10 +20,7 @@ using namespace orv;
 
 namespace {
 
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
+using Run = CliRun;
 
 QString sqliteAnswer(const QString& file, const char* sql)
 {
@@ -54,20 +51,8 @@ private:
     QTemporaryDir* tmp_ = nullptr;
     QString dataPath_;
 
-    Run run(const QString& program, const QStringList& args)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(120000))
-            qFatal("%s did not finish", qPrintable(program));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -9,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    Run cli(const QStringList& args)
-    {
-        return run(QStringLiteral(ORV_BIN_DIR "/orvane-cli"), QStringList{"--user-path", tmp_->filePath("user")} + args);
-    }
+    static Run run(const QString& program, const QStringList& args) { return runProgram(program, args); }
+    Run cli(const QStringList& args) { return runCli(tmp_->filePath("user"), args); }
 
     QString file(const QString& table) const { return dataPath_ + QLatin1Char('/') + table + ".FF2"; }
 

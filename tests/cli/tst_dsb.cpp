@@ -9,9 +9,9 @@
 // dsb reinvest entering a distribution twice in a portfolio that has it, or
 // missing one that lacks it.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "CliRunner.h"
 
 #include "core/base/Progress.h"
 #include "core/portfolios/HoldingsSummary.h"
@@ -25,10 +25,7 @@ using namespace orv;
 
 namespace {
 
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
+using Run = CliRun;
 
 constexpr Day kMonday = 44998;  // 2023-03-13
 
@@ -45,15 +42,7 @@ private:
 
     Run cli(const QStringList& args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORV_USER_PATH", tmp_->filePath("user"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORV_BIN_DIR "/orvane-cli"),
-                QStringList{"--user-path", tmp_->filePath("user"), "--data-path", data_} + args);
-        if (!p.waitForFinished(60000))
-            qFatal("orvane-cli did not finish");
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return runCli(tmp_->filePath("user"), QStringList{"--data-path", data_} + args);
     }
 
     template <typename F>

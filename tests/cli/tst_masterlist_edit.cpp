@@ -6,9 +6,9 @@
 // missing on an added entry; delete leaving rows of the issue behind in any table,
 // touching another issue, or succeeding for an unknown name.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "CliRunner.h"
 #include "EmptyUserFolder.h"
 #include <QtTest>
 
@@ -22,10 +22,7 @@ using store::TableId;
 
 namespace {
 
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
+using Run = CliRun;
 
 int count(ORVDataModule& dm, TableId t, const QString& where = QString())
 {
@@ -43,17 +40,7 @@ private:
     int fundID_ = 0;
     int otherID_ = 0;
 
-    Run cli(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORV_USER_PATH", tmp_->filePath("user"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORV_BIN_DIR "/orvane-cli"), QStringList{"--user-path", tmp_->filePath("user")} + args);
-        if (!p.waitForFinished(60000))
-            qFatal("orvane-cli did not finish");
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Run cli(const QStringList& args) { return runCli(tmp_->filePath("user"), args); }
 
     template <typename F>
     void withData(F f)

@@ -7,9 +7,9 @@
 // row 99999999 took gigabytes and a minute) that stops a verb or goes unreported.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "CliRunner.h"
 #include "EmptyUserFolder.h"
 #include <QtTest>
 
@@ -19,10 +19,7 @@
 using namespace orv;
 
 namespace {
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
+using Run = CliRun;
 }  // namespace
 
 class TestCliMasterListList : public QObject {
@@ -31,17 +28,7 @@ private:
     QTemporaryDir* tmp_ = nullptr;
     QString dataPath_;
 
-    Run cli(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORV_USER_PATH", tmp_->filePath("user"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORV_BIN_DIR "/orvane-cli"), QStringList{"--user-path", tmp_->filePath("user")} + args);
-        if (!p.waitForFinished(60000))
-            qFatal("orvane-cli did not finish");
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Run cli(const QStringList& args) { return runCli(tmp_->filePath("user"), args); }
 
     template <typename F>
     void withData(F f)

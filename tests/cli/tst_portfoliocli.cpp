@@ -8,9 +8,9 @@
 #include "core/store/Records.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "CliRunner.h"
 #include "EmptyUserFolder.h"
 #include <QtTest>
 
@@ -18,35 +18,14 @@ using namespace orv;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out, err;
-    // The output lines (tabs at the end of a line are kept).
-    QStringList lines() const
-    {
-        QStringList l = out.split('\n');
-        if (!l.isEmpty() && l.last().isEmpty())
-            l.removeLast();
-        return l;
-    }
-};
+using Run = CliRun;
 
 class CliFolder {
 public:
     QTemporaryDir tmp;
     CliFolder() { prepareEmptyUserFolder(tmp.path()); }
 
-    Run run(const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORV_USER_PATH"), tmp.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORV_BIN_DIR "/orvane-cli"), args);
-        if (!p.waitForFinished(60000))
-            return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Run run(const QStringList& args) const { return runProgram(cliProgram(), args, tmp.path()); }
 
     // The data folder the CLI made on its first run.
     QString dataPath() const { return QDir(tmp.path()).filePath(QStringLiteral("DataTables")); }
@@ -55,7 +34,7 @@ public:
     void seed()
     {
         const Run first = run({"portfolio", "list"});
-        QCOMPARE(first.code, 0);
+        QCOMPARE(first.rc, 0);
         ORVDataModule dm;
         QVERIFY2(dm.open(dataPath()).ok(), qPrintable(dataPath()));
         const QList<QPair<QString, QString>> entries{
@@ -88,24 +67,24 @@ private Q_SLOTS:
     void portfolioAddListDelete()
     {
         CliFolder f;
-        QCOMPARE(f.run({"portfolio", "add", "ira-john", "--long", "John IRA", "--account", "A-1"}).code, 0);
-        QCOMPARE(f.run({"portfolio", "add", "IRA2"}).code, 0);
+        QCOMPARE(f.run({"portfolio", "add", "ira-john", "--long", "John IRA", "--account", "A-1"}).rc, 0);
+        QCOMPARE(f.run({"portfolio", "add", "IRA2"}).rc, 0);
         const Run dup = f.run({"portfolio", "add", "ira2"});
-        QVERIFY(dup.code != 0);
+        QVERIFY(dup.rc != 0);
         QVERIFY2(dup.err.contains("A portfolio named IRA2 already exists."), qPrintable(dup.err));
         const Run blank = f.run({"portfolio", "add", "  "});
-        QVERIFY(blank.code != 0);
+        QVERIFY(blank.rc != 0);
         QVERIFY(blank.err.contains("Short Name must not be blank."));
         const Run list = f.run({"portfolio", "list", "--tsv"});
-        QCOMPARE(list.code, 0);
+        QCOMPARE(list.rc, 0);
         const QStringList lines = list.lines();
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[1].startsWith("IRA-JOHN\tJohn IRA\t\tA-1"));
         QVERIFY(lines[2].startsWith("IRA2\t"));
         const Run missing = f.run({"portfolio", "delete", "NOPE"});
-        QVERIFY(missing.code != 0);
+        QVERIFY(missing.rc != 0);
         QVERIFY(missing.err.contains("Portfolio NOPE not found."));
-        QCOMPARE(f.run({"portfolio", "delete", "ira2"}).code, 0);
+        QCOMPARE(f.run({"portfolio", "delete", "ira2"}).rc, 0);
         QCOMPARE(f.run({"portfolio", "list", "--tsv"}).lines().size(), 2);
     }
 
@@ -144,16 +123,16 @@ private Q_SLOTS:
         QFETCH(QString, listed);
         CliFolder f;
         f.seed();
-        QCOMPARE(f.run({"portfolio", "add", "IRA"}).code, 0);
+        QCOMPARE(f.run({"portfolio", "add", "IRA"}).rc, 0);
         const Run r = f.run(QStringList{"tx", "add"} + args);
         if (!refusal.isEmpty()) {
-            QVERIFY(r.code != 0);
+            QVERIFY(r.rc != 0);
             QVERIFY2(r.err.contains(refusal), qPrintable(r.err));
             QCOMPARE(f.run({"tx", "list", "--tsv"}).lines().size(), 1);  // header only
             QCOMPARE(f.run({"holdings", "--tsv"}).lines().size(), 1);
             return;
         }
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.rc, 0);
         const QStringList lines = f.run({"tx", "list", "--tsv"}).lines();
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[1].section('\t', 1), listed);
@@ -170,21 +149,21 @@ private Q_SLOTS:
         CliFolder f;
         f.seed();
         for (const char* p : {"A", "B"})
-            QCOMPARE(f.run({"portfolio", "add", p}).code, 0);
+            QCOMPARE(f.run({"portfolio", "add", p}).rc, 0);
         for (const char* p : {"A", "B"})
             for (const char* ml : {"FUND", "MMF"}) {
-                QCOMPARE(f.run({"tx", "add", p, ml, "2024-03-01", "Buy", "100", "0"}).code, 0);
-                QCOMPARE(f.run({"tx", "add", p, ml, "2024-03-01", "Sell", "40", "0"}).code, 0);
+                QCOMPARE(f.run({"tx", "add", p, ml, "2024-03-01", "Buy", "100", "0"}).rc, 0);
+                QCOMPARE(f.run({"tx", "add", p, ml, "2024-03-01", "Sell", "40", "0"}).rc, 0);
             }
         Run h = f.run({"holdings", "A", "--tsv"});
-        QCOMPARE(h.code, 0);
+        QCOMPARE(h.rc, 0);
         QCOMPARE(h.lines().mid(1), (QStringList{"A\tFUND\t60\tAll\t\t", "A\tMMF\t60\tAll\t\t"}));
 
-        QCOMPARE(f.run({"holding", "set", "A", "FUND", "--reinvest", "capgain", "--account", "X1"}).code, 0);
+        QCOMPARE(f.run({"holding", "set", "A", "FUND", "--reinvest", "capgain", "--account", "X1"}).rc, 0);
         const Run bad = f.run({"holding", "set", "A", "NOPRICE", "--phone", "1"});
-        QVERIFY(bad.code != 0);
+        QVERIFY(bad.rc != 0);
         QVERIFY(bad.err.contains("No transaction entered yet."));
-        QVERIFY(f.run({"holding", "set", "A", "FUND", "--reinvest", "Some"}).code != 0);
+        QVERIFY(f.run({"holding", "set", "A", "FUND", "--reinvest", "Some"}).rc != 0);
         h = f.run({"holdings", "A", "--tsv"});
         QVERIFY2(h.out.contains("A\tFUND\t60\tCapGain\tX1\t"), qPrintable(h.out));
 
@@ -192,18 +171,18 @@ private Q_SLOTS:
         const QStringList rows = f.run({"tx", "list", "--portfolio", "A", "--security", "FUND", "--tsv"})
                                      .lines();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(f.run({"tx", "delete", rows[2].section('\t', 0, 0)}).code, 0);
+        QCOMPARE(f.run({"tx", "delete", rows[2].section('\t', 0, 0)}).rc, 0);
         QVERIFY(f.run({"holdings", "A", "--tsv"}).out.contains("A\tFUND\t100\tCapGain\tX1\t"));
-        QVERIFY(f.run({"tx", "delete", rows[2].section('\t', 0, 0)}).code != 0);
+        QVERIFY(f.run({"tx", "delete", rows[2].section('\t', 0, 0)}).rc != 0);
 
         // All of one issue in every portfolio.
-        QCOMPARE(f.run({"tx", "delete", "--all", "--security", "MMF"}).code, 0);
+        QCOMPARE(f.run({"tx", "delete", "--all", "--security", "MMF"}).rc, 0);
         QCOMPARE(f.run({"holdings", "--tsv"}).lines().mid(1),
                  (QStringList{"A\tFUND\t100\tCapGain\tX1\t", "B\tFUND\t60\tAll\t\t"}));
         // Deleting a portfolio takes its transactions and holdings along.
-        QCOMPARE(f.run({"portfolio", "delete", "B"}).code, 0);
+        QCOMPARE(f.run({"portfolio", "delete", "B"}).rc, 0);
         QCOMPARE(f.run({"tx", "list", "--tsv"}).lines().size(), 2);
-        QCOMPARE(f.run({"tx", "delete", "--all"}).code, 0);
+        QCOMPARE(f.run({"tx", "delete", "--all"}).rc, 0);
         QCOMPARE(f.run({"holdings", "--tsv"}).lines().size(), 1);
     }
 };

@@ -6,9 +6,9 @@
 // repairing stale adjusted prices; a price dated after today stored (with holes
 // up to it); and a loosely written date taken by any verb.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "CliRunner.h"
 #include "EmptyUserFolder.h"
 #include <QtTest>
 
@@ -19,10 +19,7 @@ using namespace orv;
 
 namespace {
 
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
+using Run = CliRun;
 
 }  // namespace
 
@@ -32,17 +29,7 @@ private:
     QTemporaryDir* tmp_ = nullptr;
     QString dataPath_;
 
-    Run cli(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORV_USER_PATH", tmp_->filePath("user"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORV_BIN_DIR "/orvane-cli"), QStringList{"--user-path", tmp_->filePath("user")} + args);
-        if (!p.waitForFinished(60000))
-            qFatal("orvane-cli did not finish");
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Run cli(const QStringList& args) { return runCli(tmp_->filePath("user"), args); }
 
     // Works on the data path directly, between runs of the command line.
     template <typename F>

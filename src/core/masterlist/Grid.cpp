@@ -79,7 +79,7 @@ WinColor ClosedAccountColor(WinColor selectedColor)
 
 QString colRowText(int col, int row)
 {
-    return QStringLiteral(" Col:Row  %1:%2").arg(col + 1).arg(row);
+    return QStringLiteral(" Col:Row  %1:%2").arg(qint64(col) + 1).arg(row);
 }
 
 Status ensureHeadingRows(ORVDataModule& dm)
@@ -177,7 +177,7 @@ Result<MoveResult> moveEntry(ORVDataModule& dm, int srcCol, int srcRow, int dstC
     if (source && target && !isDataCell(srcCol, srcRow))
         return Message::error(QStringLiteral("The entry at column %1, row %2 lies outside the sheet and can only be "
                                              "moved to a blank cell.\r\rChoose a blank cell.")
-                                  .arg(srcCol + 1)
+                                  .arg(qint64(srcCol) + 1)  // a stored column may be INT_MAX
                                   .arg(srcRow));
 
     Transaction tx(dm);

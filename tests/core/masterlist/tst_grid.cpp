@@ -216,7 +216,10 @@ private Q_SLOTS:
         // The entry can be brought back into the sheet, into a blank cell only
         // (a cell the program can name: within 32 bits).
         if (col == qint64(int(col)) && row == qint64(int(row))) {
-            QVERIFY(!grid::moveEntry(s.dm, int(col), int(row), 1, 2).ok());
+            const auto refused = grid::moveEntry(s.dm, int(col), int(row), 1, 2);
+            QVERIFY(!refused.ok());
+            QVERIFY2(refused.message().text.contains(QStringLiteral("column %1, row %2").arg(col + 1).arg(row)),
+                     qPrintable(refused.message().text));
             QCOMPARE(cellOf(s.dm, int(far)), qMakePair(int(col), int(row)));
             QVERIFY(grid::moveEntry(s.dm, int(col), int(row), 4, 12).ok());
             QCOMPARE(cellOf(s.dm, far), qMakePair(4, 12));

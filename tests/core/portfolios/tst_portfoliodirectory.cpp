@@ -81,11 +81,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("transaction exists") << int(PfIssueSelection::TransactionExists)
-                                            << QStringList{"CLOSED", "DUST", "LONG", "SHORT"};
-        QTest::newRow("open accounts: short position yes, dust no") << int(PfIssueSelection::OpenAccounts)
-                                                                   << QStringList{"LONG", "SHORT"};
-        QTest::newRow("closed accounts: zero and dust") << int(PfIssueSelection::ClosedAccounts)
-                                                        << QStringList{"CLOSED", "DUST"};
+                                            << QStringList{"CLOSED", "DUST", "EDGE", "LONG", "NEGEDGE", "OVER",
+                                                           "SHORT", "UNDER"};
+        // Exactly 0.00005 shares (either sign) is neither open (more than
+        // 0.00005) nor closed (less than 0.00005).
+        QTest::newRow("open accounts: short position and 0.00006 yes, dust and 0.00005 no")
+            << int(PfIssueSelection::OpenAccounts) << QStringList{"LONG", "OVER", "SHORT"};
+        QTest::newRow("closed accounts: zero, dust and 0.00004, not 0.00005")
+            << int(PfIssueSelection::ClosedAccounts) << QStringList{"CLOSED", "DUST", "UNDER"};
     }
     void byIssue()
     {
@@ -94,7 +97,9 @@ private Q_SLOTS:
         OpenStore s;
         const int ml = int(addML(s.dm, "FUND", 1, 0));
         const int other = int(addML(s.dm, "OTHER", 2, 0));
-        const QList<QPair<QString, double>> holdings{{"LONG", 100}, {"SHORT", -10}, {"DUST", 0.00001}, {"CLOSED", 0}};
+        const QList<QPair<QString, double>> holdings{{"LONG", 100}, {"SHORT", -10}, {"DUST", 0.00001}, {"CLOSED", 0},
+                                                     {"UNDER", 0.00004}, {"EDGE", 0.00005}, {"NEGEDGE", -0.00005},
+                                                     {"OVER", 0.00006}};
         for (const auto& [name, shares] : holdings) {
             TransxSummaryRec h;
             h.PfID = addPf(s.dm, name);

@@ -73,6 +73,8 @@ private Q_SLOTS:
         QTest::newRow("100 at 12.50 gives 1250") << 12.5 << 0.0 << 100.0 << 0.0 << false << 1250.0 << 12.5;
         QTest::newRow("change below 0.00009 ignored") << 12.5 << 100.0 << 100.00005 << 7.0 << false << 7.0
                                                       << 7.0 / 100.00005;
+        QTest::newRow("change 0.0001 recomputes amount") << 12.5 << 100.0 << 100.0001 << 7.0 << false
+                                                        << 100.0001 * 12.5 << 12.5;
         QTest::newRow("amount typed before keeps amount, fixes price") << 12.5 << 0.0 << 100.0 << 1300.0 << true
                                                                        << 1300.0 << 13.0;
         QTest::newRow("no share price: amount untouched") << 0.0 << 0.0 << 100.0 << 0.0 << false << 0.0 << 0.0;
@@ -106,6 +108,15 @@ private Q_SLOTS:
         QTest::newRow("1000 at 12.50 gives 80 shares") << 12.5 << 0.0 << 1000.0 << 0.0 << false << 80.0 << 12.5;
         QTest::newRow("change below 0.009 ignored") << 12.5 << 1000.0 << 1000.005 << 50.0 << false << 50.0
                                                    << 1000.005 / 50.0;
+        // Either side of the 0.009 threshold, up and down.
+        QTest::newRow("change 0.0085 ignored") << 12.5 << 1000.0 << 1000.0085 << 50.0 << false << 50.0
+                                              << 1000.0085 / 50.0;
+        QTest::newRow("change 0.0095 recomputes shares") << 12.5 << 1000.0 << 1000.0095 << 50.0 << false
+                                                        << 1000.0095 / 12.5 << 12.5;
+        QTest::newRow("drop 0.0085 ignored") << 12.5 << 1000.0 << 999.9915 << 50.0 << false << 50.0
+                                            << 999.9915 / 50.0;
+        QTest::newRow("drop 0.0095 recomputes shares") << 12.5 << 1000.0 << 999.9905 << 50.0 << false
+                                                      << 999.9905 / 12.5 << 12.5;
         QTest::newRow("shares typed before are kept") << 12.5 << 0.0 << 1000.0 << 40.0 << true << 40.0 << 25.0;
         QTest::newRow("price at threshold 0.0001 not used") << 0.0001 << 0.0 << 1000.0 << 0.0 << false << 0.0
                                                             << 0.0001;

@@ -5,42 +5,16 @@
 // holdings.
 
 #include <QtTest>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include "core/base/Format.h"
-#include "core/config/AppState.h"
-#include "core/config/Session.h"
-#include "core/store/DataModule.h"
-#include "core/store/Records.h"
+#include "../../support/SessionFixture.h"
 
 namespace orv::testing {
 
-class DataPathFixture {
+class DataPathFixture : public SessionFixture {
 public:
     // Opens a fresh data path; check ok() afterwards.
-    DataPathFixture()
-    {
-        programPath_ = tmp_.filePath(QStringLiteral("program"));
-        QDir().mkpath(programPath_ + QStringLiteral("/DBTemplates"));
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({QStringLiteral("*.FF2")}))
-            QFile::copy(templates.filePath(f), programPath_ + QStringLiteral("/DBTemplates/") + f);
-        qputenv("ORV_USER_PATH", tmp_.filePath(QStringLiteral("user")).toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
-        session::createHandler(programPath_, nullptr);
-        auto opened = session::openDataPath();
-        ok_ = opened.ok() && session::dataModule();
-    }
-    ~DataPathFixture()
-    {
-        session::shutdown();
-        appState().reset();
-    }
-    bool ok() const { return ok_; }
-    ORVDataModule& dm() const { return *session::dataModule(); }
+    DataPathFixture() { opened_ = SessionFixture::ok() && openData(); }
+    bool ok() const { return opened_; }
     QString tempPath() const { return appState().TempPath; }
 
     int addEntry(const QString& name, int col, int row, const QString& ticker = {}, const QString& icdi = {},
@@ -103,9 +77,7 @@ public:
     }
 
 private:
-    QTemporaryDir tmp_;
-    QString programPath_;
-    bool ok_ = false;
+    bool opened_ = false;
 };
 
 }  // namespace orv::testing

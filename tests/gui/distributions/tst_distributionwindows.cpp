@@ -39,6 +39,7 @@
 #include "gui/distributions/DsbAutoReinvest.h"
 #include "gui/distributions/EditDsbs.h"
 #include "gui/main/MainWindow.h"
+#include "../../support/SessionFixture.h"
 
 using namespace orv;
 
@@ -53,7 +54,7 @@ QDate qd(Day d) { return dateFromDay(d); }
 class TestDistributionWindows : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
     QString program_;
     int fund_ = 0, pfA_ = 0, pfB_ = 0;
 
@@ -101,23 +102,7 @@ private:
         QVERIFY(store::insertTransaction(dm(), t).ok());
         QVERIFY(UpdateHoldingsSummary(dm(), pf, ml).ok());
     }
-    void setCurrent(int mlID)
-    {
-        const auto e = store::masterListEntry(dm(), mlID);
-        appState().CurMLID = mlID;
-        appState().CurMLShortName = e->ShortName;
-        appState().CurMLLongName = e->LongName;
-        appState().CurMLType = e->Type;
-    }
-    void makeProgram()
-    {
-        program_ = tmp_->filePath("program");
-        QDir().mkpath(program_ + "/DBTemplates");
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({"*.FF2"}))
-            QVERIFY(QFile::copy(templates.filePath(f), program_ + "/DBTemplates/" + f));
-        qputenv("ORV_USER_PATH", tmp_->filePath("user").toLocal8Bit());
-    }
+    void setCurrent(int mlID) { session_->setCurrent(mlID); }
     // A fund with four weeks of prices held by A (200 shares, reinvest "CapGain")
     // and B (100 shares), the current issue.
     void fixture()
@@ -159,18 +144,16 @@ private:
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
-        makeProgram();
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
+        program_ = session_->programPath();
     }
     void cleanup()
     {
         TfrmEditDsbs::prepareAddEdit() = nullptr;
         TfrmDsbAddEdit::prepareAutoReinvest() = nullptr;
-        session::shutdown();
-        appState().reset();
-        delete tmp_;
+        delete session_;
+        session_ = nullptr;
     }
 
     void mainCommand_data()

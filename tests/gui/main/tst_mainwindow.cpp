@@ -28,13 +28,14 @@
 #include "gui/main/MenuTable.h"
 #include "gui/main/StartupWindows.h"
 #include "gui/masterlist/MasterListGrid.h"
+#include "../../support/SessionFixture.h"
 
 using namespace orv;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
     QString programPath_;
     QString userPath_;
     QStringList dialogsSeen_;
@@ -73,16 +74,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        programPath_ = tmp_->filePath(QStringLiteral("program"));
-        userPath_ = tmp_->filePath(QStringLiteral("user"));
-        QDir().mkpath(programPath_ + QStringLiteral("/DBTemplates"));
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({QStringLiteral("*.FF2")}))
-            QVERIFY(QFile::copy(templates.filePath(f), programPath_ + QStringLiteral("/DBTemplates/") + f));
-        qputenv("ORV_USER_PATH", userPath_.toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
+        programPath_ = session_->programPath();
+        userPath_ = session_->userPath();
         // Modal windows (Welcome, About) are recorded and closed.
         dialogsSeen_.clear();
         closer_ = new QTimer(this);
@@ -97,9 +92,8 @@ private Q_SLOTS:
     void cleanup()
     {
         delete closer_;
-        session::shutdown();
-        appState().reset();
-        delete tmp_;
+        delete session_;
+        session_ = nullptr;
     }
 
     void menuTree()
@@ -236,7 +230,7 @@ private Q_SLOTS:
         // A first run leaves a user folder; then the data folder it names is on a
         // drive that is not connected.
         firstRunAndClose();
-        const QString gone = tmp_->filePath(QStringLiteral("usb/Data"));
+        const QString gone = session_->filePath(QStringLiteral("usb/Data"));
         const QString other = userPath_ + QStringLiteral("/DataTables");
         {
             QFile alias(userPath_ + QStringLiteral("/ORVAlias.TXT"));
@@ -303,7 +297,7 @@ private Q_SLOTS:
         g->setColumnWidth(0, 61);
         g->setColumnWidth(2, 173);
         const QString first = userPath_ + QStringLiteral("/DataTables");
-        const QString other = tmp_->filePath(QStringLiteral("other"));
+        const QString other = session_->filePath(QStringLiteral("other"));
         QVERIFY(QDir().mkpath(other));
         w.switchDataPath(other);
         QVERIFY(w.dataOpen());

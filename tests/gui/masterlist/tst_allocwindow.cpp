@@ -20,6 +20,7 @@
 #include "gui/base/MessageDlg.h"
 #include "gui/masterlist/AssetAllocation.h"
 #include "gui/masterlist/EditTableEntriesView.h"
+#include "../../support/SessionFixture.h"
 
 using namespace orv;
 
@@ -37,24 +38,16 @@ QDoubleSpinBox* openEditor(EntryTableView* view)
 class TestAllocWindow : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
     ORVDataModule* dm_ = nullptr;
     int ml_ = 0;
 
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        const QString programPath = tmp_->filePath("program");
-        QDir().mkpath(programPath + "/DBTemplates");
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({"*.FF2"}))
-            QVERIFY(QFile::copy(templates.filePath(f), programPath + "/DBTemplates/" + f));
-        qputenv("ORV_USER_PATH", tmp_->filePath("user").toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
-        session::createHandler(programPath, nullptr);
-        QVERIFY(session::openDataPath().ok());
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
+        QVERIFY(session_->openData());
         dm_ = session::dataModule();
         MasterListRec r = newEntryDefaults(1, 0);
         r.ShortName = "Growth";
@@ -64,9 +57,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        session::shutdown();
-        appState().reset();
-        delete tmp_;
+        delete session_;
+        session_ = nullptr;
     }
 
     void opensOnFirstCategory()

@@ -34,6 +34,8 @@
 #include "gui/masterlist/EditTableEntries.h"
 #include "gui/masterlist/EditTableEntriesView.h"
 #include "gui/masterlist/NewEntry.h"
+#include "../../support/SessionFixture.h"
+#include "../../support/ModalAnswer.h"
 
 using namespace orv;
 using store::TableId;
@@ -49,7 +51,7 @@ int count(ORVDataModule& dm, TableId t, const QString& where = QString())
 class TestEntryWindows : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
     ORVDataModule* dm_ = nullptr;
     int alpha_ = 0, beta_ = 0, cash_ = 0;
 
@@ -67,17 +69,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        const QString programPath = tmp_->filePath("program");
-        QDir().mkpath(programPath + "/DBTemplates");
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({"*.FF2"}))
-            QVERIFY(QFile::copy(templates.filePath(f), programPath + "/DBTemplates/" + f));
-        qputenv("ORV_USER_PATH", tmp_->filePath("user").toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
-        session::createHandler(programPath, nullptr);
-        QVERIFY(session::openDataPath().ok());
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
+        QVERIFY(session_->openData());
         dm_ = session::dataModule();
         QVERIFY(dm_);
         alpha_ = add("Alpha", 1, 0);
@@ -87,9 +81,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        session::shutdown();
-        appState().reset();
-        delete tmp_;
+        delete session_;
+        session_ = nullptr;
     }
 
     // ---- New Entry
@@ -277,15 +270,11 @@ private Q_SLOTS:
         RecordingMessageSink sink;
         TfrmMLEditTableEntries w(*dm_, alpha_);
         w.show();
-        QTimer clicker;
         QString seen;
-        connect(&clicker, &QTimer::timeout, this, [&] {
-            if (auto* d = qobject_cast<TfrmMLDeleteEntry*>(QApplication::activeModalWidget())) {
-                seen = d->lblDelete->text();
-                d->bbtnOK->click();
-            }
+        testing::answerNextModal<TfrmMLDeleteEntry>([&](TfrmMLDeleteEntry* d) {
+            seen = d->lblDelete->text();
+            d->bbtnOK->click();
         });
-        clicker.start(20);
         MLEntriesModel* m = w.model();
         QVERIFY(m->setData(m->index(m->rowOfMLID(alpha_), 1), "pending long name"));
         w.bbtnDeleteRecord->click();

@@ -33,13 +33,15 @@
 #include "gui/main/MainWindow.h"
 #include "gui/masterlist/MasterListGrid.h"
 #include "gui/masterlist/TableOptions.h"
+#include "../../support/SessionFixture.h"
+#include "../../support/ModalAnswer.h"
 
 using namespace orv;
 
 class TestGridWindow : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
     QString programPath_;
     QString userPath_;
     QTimer* welcomeCloser_ = nullptr;
@@ -104,30 +106,16 @@ private:
     // Runs `inside` on the Table Options window once it is up.
     static void whenTableOptionsOpen(std::function<void(TfrmEditTableOptions&)> inside)
     {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, inside] {
-            if (auto* w = qobject_cast<TfrmEditTableOptions*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                inside(*w);
-            }
-        });
-        timer->start(20);
+        testing::answerNextModal<TfrmEditTableOptions>([inside](TfrmEditTableOptions* w) { inside(*w); });
     }
 
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        programPath_ = tmp_->filePath(QStringLiteral("program"));
-        userPath_ = tmp_->filePath(QStringLiteral("user"));
-        QDir().mkpath(programPath_ + QStringLiteral("/DBTemplates"));
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({QStringLiteral("*.FF2")}))
-            QVERIFY(QFile::copy(templates.filePath(f), programPath_ + QStringLiteral("/DBTemplates/") + f));
-        qputenv("ORV_USER_PATH", userPath_.toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
+        programPath_ = session_->programPath();
+        userPath_ = session_->userPath();
         welcomeCloser_ = new QTimer(this);
         connect(welcomeCloser_, &QTimer::timeout, this, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -139,9 +127,8 @@ private Q_SLOTS:
     void cleanup()
     {
         delete welcomeCloser_;
-        session::shutdown();
-        appState().reset();
-        delete tmp_;
+        delete session_;
+        session_ = nullptr;
     }
 
     void showsEntriesAndHeadings()

@@ -34,13 +34,15 @@
 #include "gui/portfolios/AddEditTx.h"
 #include "gui/portfolios/EditTransactions.h"
 #include "gui/portfolios/PfDirectory.h"
+#include "../../support/SessionFixture.h"
+#include "../../support/ModalAnswer.h"
 
 using namespace orv;
 
 class TestPfWindows : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
 
     ORVDataModule& dm() { return *session::dataModule(); }
     int addPf(const QString& name)
@@ -65,13 +67,7 @@ private:
         }
         return id;
     }
-    void setCurrent(int mlID)
-    {
-        const auto e = *store::masterListEntry(dm(), mlID);
-        appState().CurMLID = e.MLID;
-        appState().CurMLShortName = e.ShortName;
-        appState().CurMLType = e.Type;
-    }
+    void setCurrent(int mlID) { session_->setCurrent(mlID); }
     static Day friday() { return dayFromDate(QDate(2024, 3, 1)); }
     TransactionRec newRec()
     {
@@ -83,38 +79,20 @@ private:
         return r;
     }
     // Closes the next modal dialog with fn once it is shown.
-    void onNextModal(std::function<void(QDialog*)> fn)
-    {
-        QTimer::singleShot(50, this, [this, fn] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                fn(d);
-            else
-                onNextModal(fn);
-        });
-    }
+    void onNextModal(std::function<void(QDialog*)> fn) { testing::answerNextModal<QDialog>(std::move(fn)); }
 
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        const QString program = tmp_->filePath("program");
-        QDir().mkpath(program + "/DBTemplates");
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({"*.FF2"}))
-            QVERIFY(QFile::copy(templates.filePath(f), program + "/DBTemplates/" + f));
-        qputenv("ORV_USER_PATH", tmp_->filePath("user").toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
         QList<Message> warnings;
-        session::createHandler(program, &warnings);
-        QVERIFY(session::openDataPath().ok());
-        QVERIFY(session::dataModule());
+        QVERIFY(session_->openData(&warnings));
     }
     void cleanup()
     {
-        session::shutdown();
-        delete tmp_;
-        tmp_ = nullptr;
+        delete session_;
+        session_ = nullptr;
     }
 
     void directoryEmptyStartsOnEditAndAdds()

@@ -16,13 +16,14 @@
 #include "core/store/Records.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/main/MainWindow.h"
+#include "../../support/SessionFixture.h"
 
 using namespace orv;
 
 class TestPriceCommands : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
     QString programPath_;
     QStringList opened_;
     QTimer* closer_ = nullptr;
@@ -30,15 +31,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        programPath_ = tmp_->filePath("program");
-        QDir().mkpath(programPath_ + "/DBTemplates");
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({"*.FF2"}))
-            QVERIFY(QFile::copy(templates.filePath(f), programPath_ + "/DBTemplates/" + f));
-        qputenv("ORV_USER_PATH", tmp_->filePath("user").toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
+        programPath_ = session_->programPath();
         // Modal windows are recorded by object name and closed.
         opened_.clear();
         closer_ = new QTimer(this);
@@ -53,9 +48,8 @@ private Q_SLOTS:
     void cleanup()
     {
         delete closer_;
-        session::shutdown();
-        appState().reset();
-        delete tmp_;
+        delete session_;
+        session_ = nullptr;
     }
 
     void commands()

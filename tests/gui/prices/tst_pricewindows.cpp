@@ -31,6 +31,7 @@
 #include "gui/prices/ResetAdjPrices.h"
 #include <QListWidget>
 #include <QTimer>
+#include "../../support/SessionFixture.h"
 
 using namespace orv;
 
@@ -51,7 +52,7 @@ int rowOf(const std::vector<prices::YearRow>& rows, Day day)
 class TestPriceWindows : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir* tmp_ = nullptr;
+    testing::SessionFixture* session_ = nullptr;
     int fund_ = 0, cash_ = 0, line_ = 0;
 
     ORVDataModule& dm() { return *session::dataModule(); }
@@ -68,13 +69,7 @@ private:
             qFatal("insert failed: %s", qPrintable(r.message().text));
         return int(*r);
     }
-    void setCurrent(int mlID)
-    {
-        const auto e = store::masterListEntry(dm(), mlID);
-        appState().CurMLID = mlID;
-        appState().CurMLShortName = e->ShortName;
-        appState().CurMLType = e->Type;
-    }
+    void setCurrent(int mlID) { session_->setCurrent(mlID); }
     void storePrices(int mlID, const std::vector<std::pair<Day, double>>& ps)
     {
         NullProgress bar;
@@ -84,15 +79,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        tmp_ = new QTemporaryDir;
-        const QString program = tmp_->filePath("program");
-        QDir().mkpath(program + "/DBTemplates");
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({"*.FF2"}))
-            QVERIFY(QFile::copy(templates.filePath(f), program + "/DBTemplates/" + f));
-        qputenv("ORV_USER_PATH", tmp_->filePath("user").toLocal8Bit());
-        appState().reset();
-        session::createHandler(program, nullptr);
+        session_ = new testing::SessionFixture;
+        QVERIFY(session_->ok());
+        // The handler sets the system's formats; the texts below are in the US ones.
+        session::createHandler(session_->programPath(), nullptr);
         initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(session::openDataPath().ok());
         QVERIFY(session::dataModule());
@@ -102,9 +92,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        session::shutdown();
-        appState().reset();
-        delete tmp_;
+        delete session_;
+        session_ = nullptr;
     }
 
     // Typing a price (through the cell editor) and saving stores it and fills holes;

@@ -15,29 +15,17 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/base/Format.h"
-#include "core/config/AppState.h"
-#include "core/config/Session.h"
-#include "core/store/DataModule.h"
-#include "core/store/Records.h"
+#include "../../support/SessionFixture.h"
 #include "gui/main/MainWindow.h"
 
 namespace orv::testing {
 
-class MainFixture {
+class MainFixture : public SessionFixture {
 public:
     MainFixture()
     {
-        const QString program = tmp_.filePath(QStringLiteral("program"));
-        QDir().mkpath(program + QStringLiteral("/DBTemplates"));
-        const QDir templates(QStringLiteral(ORV_BIN_DIR "/DBTemplates"));
-        for (const QString& f : templates.entryList({QStringLiteral("*.FF2")}))
-            QFile::copy(templates.filePath(f), program + QStringLiteral("/DBTemplates/") + f);
-        qputenv("ORV_USER_PATH", tmp_.filePath(QStringLiteral("user")).toLocal8Bit());
-        appState().reset();
-        initSharedFormats(QLocale(QLocale::English, QLocale::UnitedStates));
         MainWindowOptions o;
-        o.programPath = program;
+        o.programPath = programPath();
         o.splashMinimumMs = 0;
         o.showSplash = false;
         // Dialogs of the first start (Welcome) are accepted until a test asks
@@ -65,11 +53,8 @@ public:
     {
         closer_.stop();
         delete main;
-        session::shutdown();
-        appState().reset();
     }
     bool ok() const { return main && session::dataModule() && main->dataOpen(); }
-    ORVDataModule& dm() const { return *session::dataModule(); }
 
     int addEntry(const QString& name, int col, int row, const QString& ticker = {},
                  const QString& type = QStringLiteral("Mutual fund"))
@@ -90,7 +75,6 @@ public:
     std::function<void(QDialog*)> onDialog;
 
 private:
-    QTemporaryDir tmp_;
     QTimer closer_;
     QPointer<QDialog> lastSeen_;
 };
