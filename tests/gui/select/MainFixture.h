@@ -45,7 +45,9 @@ public:
         closer_.start();
         main = new TfrmMain(o);
         main->show();
-        QTest::qWaitForWindowExposed(main);
+        // A window never exposed would make every later check meaningless.
+        if (!QTest::qWaitForWindowExposed(main))
+            qFatal("the main window was not shown");
         QTest::qWait(100);
         seen.clear();
     }
