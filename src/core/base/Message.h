@@ -62,7 +62,7 @@ struct Message {
 
 // A value or the refusal that prevented it.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : v_(std::move(value)) {}
     Result(Message m) : v_(std::move(m)) {}
@@ -79,7 +79,7 @@ private:
 };
 
 // Success or a refusal, for operations that return nothing.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Message m) : m_(std::move(m)) {}

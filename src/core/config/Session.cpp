@@ -25,6 +25,7 @@ QStringList g_reopen;
 bool g_checkFilesOnOpen = false;
 Status g_lastFault;  // the fault of the module shut down last
 std::function<void(const Message&)> g_faultHandler;
+std::function<void(const ChangeSet&)> g_changeListener;
 
 QString userFile(const char* name)
 {
@@ -69,8 +70,13 @@ Status openModuleOn(const QString& dataPath)
 {
     if (g_dm)
         g_dm->close();
-    else
+    else {
         g_dm = std::make_unique<ORVDataModule>();
+        g_dm->subscribe([](const ChangeSet& c) {
+            if (g_changeListener)
+                g_changeListener(c);
+        });
+    }
     ORVDataModule::setInstance(g_dm.get());
     g_dm->onStorageFault = g_faultHandler;
     g_lastFault = Status::success();
@@ -227,6 +233,11 @@ Status storageFault()
 void setCheckFilesOnOpen(bool on)
 {
     g_checkFilesOnOpen = on;
+}
+
+void setChangeListener(std::function<void(const ChangeSet&)> listener)
+{
+    g_changeListener = std::move(listener);
 }
 
 void setStorageFaultHandler(std::function<void(const Message&)> handler)

@@ -4,6 +4,7 @@
 // State lives in appState() and in the data module the session owns.
 
 #include "core/base/Message.h"
+#include "core/store/Changes.h"
 
 #include <QList>
 #include <QString>
@@ -62,6 +63,9 @@ Status openDataPathForRun(const QString& folder, bool loadGrid = true);
 // a damaged file met by any later read. Both stay as set for the rest of the run.
 void setCheckFilesOnOpen(bool on);
 void setStorageFaultHandler(std::function<void(const Message&)> handler);
+// Called with what each committed write changed, for whatever data path is open
+// (the main window refreshes its sheet and its account marks from it).
+void setChangeListener(std::function<void(const ChangeSet&)> listener);
 // The damaged file met by a read since the data path was last opened (also after
 // shutdown), or success.
 Status storageFault();

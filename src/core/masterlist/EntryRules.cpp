@@ -18,13 +18,7 @@ Message beeping(MsgType type, const QString& text)
 
 }  // namespace
 
-const QStringList& issueTypes()
-{
-    static const QStringList types{QStringLiteral("Mutual Fund"),       QStringLiteral("Stock"),
-                                   QStringLiteral("Variable Annuity"),  QStringLiteral("Money Market Fund"),
-                                   QStringLiteral("Index"),             QStringLiteral("Linear type")};
-    return types;
-}
+const QStringList& issueTypes() { return issueTypeTexts(); }
 
 MasterListRec newEntryDefaults(int rowNum, int colNum)
 {
@@ -43,17 +37,14 @@ MasterListRec newEntryDefaults(int rowNum, int colNum)
 QString prefixedShortName(const QString& name, const QString& type)
 {
     // Checked in this order; only the first matching type puts its sign in front.
-    if (type == QLatin1String("Money Market Fund")) {
-        if (!name.startsWith(QLatin1Char('$')))
-            return QLatin1Char('$') + name;
-    } else if (type == QLatin1String("Linear type")) {
-        if (!name.startsWith(QLatin1Char('-')))
-            return QLatin1Char('-') + name;
-    } else if (type == QLatin1String("Variable Annuity")) {
-        if (!name.startsWith(QLatin1Char('~')))
-            return QLatin1Char('~') + name;
+    QChar sign;
+    switch (issueTypeOf(type)) {
+    case IssueType::MoneyMarketFund: sign = QLatin1Char('$'); break;
+    case IssueType::Linear: sign = QLatin1Char('-'); break;
+    case IssueType::VariableAnnuity: sign = QLatin1Char('~'); break;
+    default: return name;
     }
-    return name;
+    return name.startsWith(sign) ? name : sign + name;
 }
 
 QString padICDINumber(const QString& text)

@@ -4,6 +4,7 @@
 // a name not used in any cell of the sheet), adding an entry with its allocation
 // rows, the two-line headings of the table editor, and the column headings.
 
+#include "core/base/IssueType.h"
 #include "core/base/Message.h"
 #include "core/store/MLDisplay.h"
 #include "core/store/Records.h"

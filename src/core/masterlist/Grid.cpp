@@ -18,15 +18,15 @@ Mark markFor(double shares, int view)
     const double s = std::fabs(shares);
     switch (view) {
     case ViewOpen:
-        if (s > kSharesTolerance)
+        if (s > kSharesZero)
             return {true, 1};
         return {};
     case ViewClosed:
-        if (s < kSharesTolerance)
+        if (s < kSharesZero)
             return {true, 2};
         return {};
     case ViewBoth:
-        return {true, quint8(s <= kSharesTolerance ? 2 : 1)};
+        return {true, quint8(s <= kSharesZero ? 2 : 1)};
     default:
         return {};
     }

@@ -4,6 +4,7 @@
 // accounts, the colour of closed accounts, moving entries between cells, the
 // column headings, the status text of the active cell and the erase of all data.
 
+#include "core/base/Tolerances.h"
 #include "core/base/Message.h"
 #include "core/config/ConfigRecord.h"
 #include "core/store/MLDisplay.h"
@@ -38,7 +39,6 @@ constexpr int shownColumnWidth(int stored, int nameWidth)
 enum MarkerView : int { ViewNone = 0, ViewOpen = 1, ViewClosed = 2, ViewBoth = 3 };
 
 // Net shares at or below this count as a closed account.
-constexpr double kSharesTolerance = 0.00005;
 
 // What the marking of one holding gives for a view: whether the cell is marked
 // and its marker (1 open, 2 closed); shares are the holding's net shares.

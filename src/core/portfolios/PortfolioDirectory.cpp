@@ -49,8 +49,8 @@ bool issueSelectionMatches(PfIssueSelection kind, double shares)
     const double a = std::fabs(shares);
     switch (kind) {
     case PfIssueSelection::TransactionExists: return true;
-    case PfIssueSelection::OpenAccounts: return a > kPfSharesTolerance;
-    case PfIssueSelection::ClosedAccounts: return a < kPfSharesTolerance;
+    case PfIssueSelection::OpenAccounts: return a > kSharesZero;
+    case PfIssueSelection::ClosedAccounts: return a < kSharesZero;
     }
     return false;
 }

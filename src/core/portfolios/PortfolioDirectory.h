@@ -4,6 +4,7 @@
 // issue), the short-name rules, saving a portfolio and deleting one together with
 // its transactions and holdings.
 
+#include "core/base/Tolerances.h"
 #include "core/base/Message.h"
 #include "core/store/Records.h"
 
@@ -16,7 +17,6 @@ class ORVDataModule;
 class Progress;
 
 // Share balances below this are treated as zero (closed account).
-constexpr double kPfSharesTolerance = 0.00005;
 // Longest short name of a portfolio.
 constexpr int kPfShortNameMax = 12;
 

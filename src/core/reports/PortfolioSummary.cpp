@@ -1,6 +1,7 @@
 #include "core/reports/PortfolioSummary.h"
 
 #include "core/base/Format.h"
+#include "core/base/Tolerances.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -14,7 +15,6 @@ using report::Justify;
 using report::PageBuilder;
 
 namespace {
-constexpr double kSharesZero = 0.00005;
 constexpr double kPriceZero = 0.0009;
 }  // namespace
 

@@ -47,7 +47,7 @@ std::vector<QuickReportLine> QuickMLReportData::lines(QuickReportMode mode) cons
 QString quickReportAmount(double shares, double lastPrice, QuickReportMode mode)
 {
     QString text;
-    if (std::fabs(shares) < kClosedShares)
+    if (std::fabs(shares) < kSharesZero)
         text = QStringLiteral("Closed");
     else if (mode == QuickReportMode::Shares)
         text = fmtPrice4(shares);

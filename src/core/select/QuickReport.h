@@ -5,6 +5,7 @@
 // share balance. For a "[Pf]Multiple" pseudo-issue with a portfolio list file,
 // the list shows the portfolios of that file instead.
 
+#include "core/base/Tolerances.h"
 #include "core/base/Dates.h"
 
 #include <QString>
@@ -16,7 +17,6 @@ namespace orv {
 class ORVDataModule;
 
 // Shares whose magnitude is below this are a closed account.
-constexpr double kClosedShares = 0.00005;
 // The no-price marker: the last price when the issue has none.
 constexpr double kNoPrice = -1000000000.0;
 
@@ -60,7 +60,7 @@ struct QuickMLReportData {
     std::vector<QuickReportLine> lines(QuickReportMode mode) const;
 };
 
-// The amount text of one holding: "Closed" for |shares| < kClosedShares; in
+// The amount text of one holding: "Closed" for |shares| < kSharesZero; in
 // value mode shares x price in FmtMoney or "No last price"; in shares mode the
 // shares in FmtPrice4. Cut to 20 characters.
 QString quickReportAmount(double shares, double lastPrice, QuickReportMode mode);

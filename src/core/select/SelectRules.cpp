@@ -72,7 +72,7 @@ Result<int> selectHeldEntries(ORVDataModule& dm, int pfID, bool openOnly)
     Transaction tx(dm);
     int n = 0;
     for (const TransxSummaryRec& h : store::holdingsOf(dm, pfID)) {
-        if (openOnly && !(std::fabs(h.Shares) > kOpenShares))
+        if (openOnly && !(std::fabs(h.Shares) > kSharesZero))
             continue;
         Status st = dm.exec(QStringLiteral("UPDATE ") + mlTable() + QStringLiteral(" SET Selected = 1 WHERE MLID = ?1"),
                             {h.MLID});

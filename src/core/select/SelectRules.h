@@ -4,6 +4,7 @@
 // portfolio holds. Every batch runs in one database transaction that rolls
 // back on an error, and every change is reported to open cursors.
 
+#include "core/base/Tolerances.h"
 #include "core/base/Message.h"
 #include "core/store/MLDisplay.h"
 
@@ -17,7 +18,6 @@ class ORVDataModule;
 struct MasterListRec;
 
 // Shares above this count as an open account.
-constexpr double kOpenShares = 0.00005;
 
 // Every entry's Selected flag to `selected` ("&Select All", "&Clear All").
 Status setAllSelected(ORVDataModule& dm, bool selected);
@@ -33,7 +33,7 @@ Result<std::optional<bool>> toggleSelectedAt(ORVDataModule& dm, int col, int row
 Result<int> selectColumn(ORVDataModule& dm, int col);
 
 // Selects the entries of portfolio pfID's holdings: with openOnly ("&Open
-// Accounts") only those whose |Shares| exceeds kOpenShares, otherwise ("All
+// Accounts") only those whose |Shares| exceeds kSharesZero, otherwise ("All
 // &Investments") every holding. Returns how many holdings selected an entry.
 Result<int> selectHeldEntries(ORVDataModule& dm, int pfID, bool openOnly);
 

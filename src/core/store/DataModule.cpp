@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cmath>
+#include <utility>
 #include <sqlite3.h>
 
 namespace orv {
@@ -174,7 +175,9 @@ Transaction::Transaction(ORVDataModule& dm) : dm_(dm)
 {
     if (!dm_.db_)
         return;
-    name_ = QStringLiteral("orv_tx%1").arg(++dm_.txCounter_);
+    // Named by depth: the same few statements serve every transaction, so the
+    // statement cache does not grow over a long session.
+    name_ = QStringLiteral("orv_tx%1").arg(dm_.txDepth_ + 1);
     if (dm_.exec(QStringLiteral("SAVEPOINT ") + name_).ok()) {
         started_ = true;
         ++dm_.txDepth_;
@@ -183,8 +186,10 @@ Transaction::Transaction(ORVDataModule& dm) : dm_(dm)
 
 Transaction::~Transaction()
 {
-    if (started_ && !finished_)
-        rollback();
+    if (started_ && !finished_) {
+        if (const Status st = rollback(); !st)
+            dm_.noteFault(st.message());
+    }
 }
 
 Status Transaction::commit()
@@ -201,20 +206,32 @@ Status Transaction::commit()
         return st;  // still open: the destructor rolls back
     finished_ = true;
     --dm_.txDepth_;
+    if (dm_.txDepth_ == 0)
+        dm_.publishChanges();
     return Status::success();
 }
 
-void Transaction::rollback()
+Status Transaction::rollback()
 {
     if (!started_ || finished_)
-        return;
+        return Status::success();
     finished_ = true;
     --dm_.txDepth_;
+    Status result;
     if (dm_.db_ && !sqlite3_get_autocommit(dm_.db_)) {
-        dm_.exec(QStringLiteral("ROLLBACK TO ") + name_);
-        dm_.exec(QStringLiteral("RELEASE ") + name_);
+        const Status back = dm_.exec(QStringLiteral("ROLLBACK TO ") + name_);
+        const Status release = dm_.exec(QStringLiteral("RELEASE ") + name_);
+        if (!back)
+            result = Message::error(QStringLiteral("The changes could not be undone: %1").arg(back.message().text));
+        else if (!release)
+            result = release;
     }
+    // What the outer transaction changed before this savepoint is still pending;
+    // an outermost rollback changed nothing.
+    if (dm_.txDepth_ == 0)
+        dm_.pending_ = ChangeSet();
     dm_.touchAll();
+    return result;
 }
 
 // ---------------------------------------------------------------- module
@@ -378,6 +395,7 @@ void ORVDataModule::closeDatabase()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     txDepth_ = 0;
+    pending_ = ChangeSet();
     openPaths().remove(dataPath_);
 }
 
@@ -464,12 +482,77 @@ QString ORVDataModule::sqliteError() const
     return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("the database is not open");
 }
 
-void ORVDataModule::touch(TableId id) { ++versions_[size_t(id)]; }
+void ORVDataModule::touch(TableId id)
+{
+    ++versions_[size_t(id)];
+    pending_.tables.set(size_t(id));
+    if (txDepth_ == 0)
+        publishChanges();
+}
 
 void ORVDataModule::touchAll()
 {
     for (auto& v : versions_)
         ++v;
+}
+
+int ORVDataModule::subscribe(ChangeListener fn)
+{
+    listeners_.emplace_back(++nextListenerId_, std::move(fn));
+    return nextListenerId_;
+}
+
+void ORVDataModule::unsubscribe(int id)
+{
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void ORVDataModule::noteIssue(int mlID)
+{
+    pending_.issues.insert(mlID);
+    if (txDepth_ == 0)
+        publishChanges();
+}
+
+void ORVDataModule::notePortfolio(int pfID)
+{
+    pending_.portfolios.insert(pfID);
+    if (txDepth_ == 0)
+        publishChanges();
+}
+
+void ORVDataModule::noteAllIssues()
+{
+    pending_.allIssues = true;
+    if (txDepth_ == 0)
+        publishChanges();
+}
+
+void ORVDataModule::noteAllPortfolios()
+{
+    pending_.allPortfolios = true;
+    if (txDepth_ == 0)
+        publishChanges();
+}
+
+void ORVDataModule::publishChanges()
+{
+    if (pending_.empty() && !pending_.allIssues && !pending_.allPortfolios)
+        return;
+    const ChangeSet done = std::exchange(pending_, ChangeSet());
+    // A listener may unsubscribe (a window closing): call a copy of the list.
+    const auto listeners = listeners_;
+    for (const auto& [id, fn] : listeners)
+        fn(done);
+}
+
+void ORVDataModule::noteFault(const Message& m)
+{
+    if (!fault_.ok())
+        return;
+    fault_ = m;
+    if (onStorageFault)
+        onStorageFault(m);
 }
 
 // ---------------------------------------------------------------- table rules

@@ -9,6 +9,7 @@
 // from then on no transaction commits, and callers report storageFault().
 
 #include "core/base/Message.h"
+#include "core/store/Changes.h"
 #include "core/store/MLDisplay.h"
 #include "core/store/Schema.h"
 #include "core/store/Table.h"
@@ -72,7 +73,10 @@ private:
 
 // Transaction guard: begins on construction, commit() makes the writes permanent,
 // the destructor rolls back when commit() was not reached. Guards nest (inner
-// guards are savepoints); only the outermost commit reaches the files.
+// guards are savepoints); only the outermost commit reaches the files, and only
+// then are the module's change listeners told what changed. A rollback that the
+// engine refuses leaves the files in an unknown state: it is recorded as the
+// module's storage fault, so nothing commits on top of it and the user is told.
 class Transaction {
 public:
     explicit Transaction(ORVDataModule& dm);
@@ -81,7 +85,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     bool started() const { return started_; }
     Status commit();
-    void rollback();
+    Status rollback();
 
 private:
     ORVDataModule& dm_;
@@ -177,6 +181,19 @@ public:
 
     int transactionDepth() const { return txDepth_; }
 
+    // Change notification. touch() (every writer calls it for the tables it
+    // wrote) and noteIssue/notePortfolio collect what a transaction changes; the
+    // listeners are called once the outermost transaction commits (at once for a
+    // write outside any transaction), never after a rollback. A listener only
+    // reads: it refreshes what it shows.
+    using ChangeListener = std::function<void(const ChangeSet&)>;
+    int subscribe(ChangeListener fn);  // returns the id for unsubscribe
+    void unsubscribe(int id);
+    void noteIssue(int mlID);
+    void notePortfolio(int pfID);
+    void noteAllIssues();
+    void noteAllPortfolios();
+
     // The first damaged or unreadable file met by a read since the database was
     // last opened (naming the file; kept after close), or success. While set,
     // Transaction::commit refuses.
@@ -196,6 +213,8 @@ private:
     QString sqliteError() const;
     void installRules();
     void noteReadError(const QString& error);
+    void noteFault(const Message& m);
+    void publishChanges();
     Status findDamagedFile(const QString& readError) const;
 
     sqlite3* db_ = nullptr;
@@ -206,7 +225,9 @@ private:
     QHash<QString, std::vector<sqlite3_stmt*>> stmtCache_;
     std::array<quint64, store::kTableCount> versions_{};
     int txDepth_ = 0;
-    int txCounter_ = 0;
+    ChangeSet pending_;
+    std::vector<std::pair<int, ChangeListener>> listeners_;
+    int nextListenerId_ = 0;
     MLEditMemo mlMemo_;
     int txOldPfID_ = -1;
     int txOldMLID_ = -1;

@@ -253,8 +253,10 @@ Result<qint64> insertRow(ORVDataModule& dm, TableId table, const QVariantMap& fi
     QStringList cols, marks;
     QVariantList binds;
     for (auto it = fields.begin(); it != fields.end(); ++it)
-        if (def.fieldIndex(it.key()) < 0)
+        if (def.fieldIndex(it.key()) < 0) {
+            Q_ASSERT_X(false, "store::insertRow", qPrintable(def.name + QStringLiteral(" has no field ") + it.key()));
             return Message::error(QStringLiteral("Table %1 has no field %2.").arg(def.name, it.key()));
+        }
     for (const auto& f : def.fields) {
         const QVariant v = fields.value(f.name);
         if (f.type != FieldType::AutoInc) {
@@ -284,6 +286,7 @@ Status updateRow(ORVDataModule& dm, TableId table, qint64 rowid, const QVariantM
     QVariantList binds;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const int fi = def.fieldIndex(it.key());
+        Q_ASSERT_X(fi >= 0, "store::updateRow", qPrintable(def.name + QStringLiteral(" has no field ") + it.key()));
         if (fi < 0 || def.fields[size_t(fi)].type == FieldType::AutoInc)
             return Message::error(QStringLiteral("Field %1 of table %2 cannot be written.").arg(it.key(), def.name));
         const FieldDef& f = def.fields[size_t(fi)];

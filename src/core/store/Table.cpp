@@ -392,6 +392,9 @@ QVariant Table::value(const QString& field)
         q.bind(1, key);
         return q.next() && !q.isNull(0) ? QVariant(q.text(0)) : QVariant();
     }
+    // Field names are fixed in the code: a name the table does not have is a
+    // programming error, not data.
+    Q_ASSERT_X(false, "Table::value", qPrintable(QStringLiteral("%1 has no field %2").arg(def_->name, field)));
     return QVariant();
 }
 
@@ -475,6 +478,7 @@ bool Table::setValue(const QString& field, const QVariant& v)
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         return false;
     const int fi = def_->fieldIndex(field);
+    Q_ASSERT_X(fi >= 0, "Table::setValue", qPrintable(QStringLiteral("%1 has no field %2").arg(def_->name, field)));
     if (fi < 0 || def_->fields[size_t(fi)].type == FieldType::AutoInc)
         return false;
     QVariant c;

@@ -29,8 +29,6 @@ void installDistributionCommands(TfrmMain& main)
         }
         TfrmEditDsbs w(&main);
         w.exec();
-        // Reinvestments and deleted transactions change holdings.
-        main.RefreshAccountView();
     });
 }
 

@@ -70,6 +70,7 @@ TfrmMain::TfrmMain(const MainWindowOptions& options, QWidget* parent)
     provideCommand(QStringLiteral("mmTableOptions"), [this] { mmTableOptionsClick(); });
 
     installRegisteredCommands(*this);
+    session::setChangeListener([this](const ChangeSet& c) { dataChanged(c); });
     resize(1024, 720);
     runCreateHandler();
 }
@@ -77,6 +78,7 @@ TfrmMain::TfrmMain(const MainWindowOptions& options, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     session::setStorageFaultHandler(nullptr);
+    session::setChangeListener(nullptr);
     if (splash_)
         delete splash_;
 }
@@ -318,6 +320,17 @@ void TfrmMain::LoadGrid()
     grid_->setActiveCell(row, col);
     updateAccountPanels();
     refreshStatusBar();
+}
+
+void TfrmMain::dataChanged(const ChangeSet& c)
+{
+    using store::TableId;
+    if (c.touches(TableId::MasterListColHdrs))
+        LoadHeadings();
+    if (c.touches(TableId::MasterList))
+        LoadGrid();
+    else if (c.touches(TableId::Transactions) || c.touches(TableId::TransxSummary) || c.touches(TableId::Portfolio))
+        RefreshAccountView();
 }
 
 void TfrmMain::ClearMarks()

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/base/Message.h"
+#include "core/store/Changes.h"
 
 class QAction;
 class QLabel;
@@ -108,6 +109,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a committed write changed: the sheet is loaded again when entries or
+    // headings changed, the account marks and panels when holdings or portfolios did.
+    void dataChanged(const ChangeSet& c);
+
     void runCreateHandler();
     void buildMenus();
     void buildSpeedBar();

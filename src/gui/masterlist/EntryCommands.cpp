@@ -30,7 +30,6 @@ static void installEntryCommands(TfrmMain& main)
             return;
         }
         runNewEntry(*dm, row, col, &main);
-        main.LoadGrid();
     });
 
     main.provideCommand(QStringLiteral("mmEditTableEntries"), [&main] {
@@ -48,7 +47,6 @@ static void installEntryCommands(TfrmMain& main)
             TfrmMLEditTableEntries w(*dm, mlID, &main);
             w.exec();
         }
-        main.LoadGrid();
     });
 
     main.provideCommand(QStringLiteral("mmDeleteEntry"), [&main] {
@@ -63,7 +61,6 @@ static void installEntryCommands(TfrmMain& main)
             TfrmMLDeleteEntry w(*dm, appState().CurMLID, &main);
             w.exec();
         }
-        main.LoadGrid();
     });
 
     main.provideCommand(QStringLiteral("mmColumnHeadings"), [&main] {

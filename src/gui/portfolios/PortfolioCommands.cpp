@@ -59,8 +59,6 @@ static void installPortfolioCommands(TfrmMain& main)
                 w.setPortfolioSummary([a] { a->trigger(); });
             w.exec();
         }
-        main.LoadGrid();
-        main.RefreshAccountView();
     });
 }
 ORV_MAIN_COMMANDS(installPortfolioCommands);
