@@ -332,8 +332,15 @@ Status switchDataPath(const QString& rawPath, const std::function<void(const Mes
         opened = openModuleOn(f.DataPath);
     if (!opened.ok()) {
         // The folder cannot be used: go back to the data path that worked.
-        if (!oldPath.isEmpty() && QFileInfo(oldPath).isDir())
-            openAndLoad(oldPath, true);
+        if (!oldPath.isEmpty() && QFileInfo(oldPath).isDir()) {
+            if (const Status back = openAndLoad(oldPath, true); !back) {
+                // Neither folder is open now: the user hears of both.
+                Message both = opened.message();
+                both.text += QStringLiteral("\n\nThe previous data folder %1 could not be opened again: %2")
+                                 .arg(QDir::toNativeSeparators(oldPath), back.message().text);
+                return both;
+            }
+        }
         return opened;
     }
 
@@ -370,6 +377,10 @@ QString currentDataPathForDisplay()
 
 QString windowIniPath()
 {
+    // Before start-up has set the user folder there is no ORV.ini to use (never
+    // one in whatever the current directory happens to be).
+    if (appState().UserPath.isEmpty())
+        return QString();
     return userFile(kWindowIniFileName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/config/Session.h"
 #include "core/config/WindowPlacement.h"
+#include "gui/base/MessageDlg.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,6 +15,18 @@
 namespace orv {
 
 namespace {
+// A placement that cannot be written (a read-only or full disk) costs the user
+// nothing but the remembered size and position: say so once a run, not at every
+// window that opens or closes.
+void reportPlacementWrite(const Status& st)
+{
+    static bool reported = false;
+    if (st || reported)
+        return;
+    reported = true;
+    MessageDlgCtr(st.message());
+}
+
 QWidget* mainWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -115,10 +128,14 @@ void InitWindowPlacement(QWidget* form, const QString& name)
 {
     // Before the first show the window is not yet where it will appear.
     if (!form->isVisible()) {
-        PlacementOnShow::add(form, [form, name] { initPlacement(session::windowIniPath(), name, normalRect(form)); });
+        PlacementOnShow::add(form, [form, name] {
+            if (const QString ini = session::windowIniPath(); !ini.isEmpty())
+                reportPlacementWrite(initPlacement(ini, name, normalRect(form)));
+        });
         return;
     }
-    initPlacement(session::windowIniPath(), name, normalRect(form));
+    if (const QString ini = session::windowIniPath(); !ini.isEmpty())
+        reportPlacementWrite(initPlacement(ini, name, normalRect(form)));
 }
 
 void SaveWindowPlacement(QWidget* form, const QString& name)
@@ -128,7 +145,8 @@ void SaveWindowPlacement(QWidget* form, const QString& name)
         status = WindowStatus::Minimised;
     else if (form->isMaximized())
         status = WindowStatus::Maximised;
-    savePlacement(session::windowIniPath(), name, status, normalRect(form));
+    if (const QString ini = session::windowIniPath(); !ini.isEmpty())
+        reportPlacementWrite(savePlacement(ini, name, status, normalRect(form)));
 }
 
 }  // namespace orv

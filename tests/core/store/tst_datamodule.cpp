@@ -193,6 +193,71 @@ private Q_SLOTS:
         QCOMPARE(s.dm.fftblPortfolio().recordCount(), 0);
     }
 
+    // Listeners hear of a write once, after the outermost commit, with every table
+    // and issue the transaction wrote; a rollback (outermost or of the whole
+    // batch) announces nothing; a write outside any transaction is announced at once.
+    void changesAreAnnouncedAfterTheOutermostCommit()
+    {
+        OpenStore s;
+        QList<ChangeSet> heard;
+        const int id = s.dm.subscribe([&](const ChangeSet& c) { heard << c; });
+        auto write = [&](TableId table, int mlID) {
+            QVERIFY(s.dm.exec(QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, 1, 1)")
+                                  .arg(ORVDataModule::qualified(table)),
+                              {mlID, 46000 + heard.size() + mlID})
+                        .ok());
+            s.dm.touch(table);
+            s.dm.noteIssue(mlID);
+        };
+        {
+            Transaction outer(s.dm);
+            write(TableId::Prices, 7);
+            {
+                Transaction inner(s.dm);
+                write(TableId::Prices, 8);
+                QVERIFY(inner.commit().ok());
+            }
+            QVERIFY(heard.isEmpty());  // still inside the outer transaction
+            {
+                Transaction dropped(s.dm);
+                write(TableId::Prices, 9);
+            }  // an inner rollback: the outer one goes on
+            QVERIFY(heard.isEmpty());
+            QVERIFY(outer.commit().ok());
+        }
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(heard[0].touches(TableId::Prices));
+        QVERIFY(!heard[0].touches(TableId::Transactions));
+        QVERIFY(heard[0].issues.contains(7) && heard[0].issues.contains(8));
+
+        heard.clear();
+        {
+            Transaction rolledBack(s.dm);
+            write(TableId::Prices, 10);
+        }
+        QVERIFY(heard.isEmpty());
+        QCOMPARE(pricesOf(s.dm, 10).size(), size_t(0));
+
+        // The next committed transaction carries nothing of the rolled-back one.
+        {
+            Transaction tx(s.dm);
+            write(TableId::Prices, 11);
+            QVERIFY(tx.commit().ok());
+        }
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].issues, QSet<int>{11});
+
+        heard.clear();
+        write(TableId::Prices, 12);  // outside a transaction: at once, table first
+        QVERIFY(!heard.isEmpty());
+        QVERIFY(heard[0].touches(TableId::Prices));
+
+        s.dm.unsubscribe(id);
+        heard.clear();
+        write(TableId::Prices, 13);
+        QVERIFY(heard.isEmpty());
+    }
+
     void preparedStatementsAreReusedSafely()
     {
         OpenStore s;
