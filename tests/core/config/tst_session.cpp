@@ -307,6 +307,28 @@ private Q_SLOTS:
         QCOMPARE(readAll(appState().UserPath + QStringLiteral("ORVAlias.TXT")), alias);
         QCOMPARE(readAll(bad + QStringLiteral("/Distributions.FF2")), QByteArray(100, 'x'));
     }
+
+    // When the previous folder cannot be opened again either (damaged while the
+    // switch ran), the refusal names both failures instead of only the first.
+    void failedSwitchThatCannotGoBackSaysSo()
+    {
+        makeProgramFolder(false);
+        start();
+        QVERIFY(session::openDataPath().ok());
+        const QString before = appState().DataPath;
+        const QString bad = tmp_->filePath(QStringLiteral("bad"));
+        QDir().mkpath(bad);
+        for (const QString& f : QDir(before).entryList({QStringLiteral("*.FF2")}))
+            QVERIFY(QFile::copy(before + f, bad + QLatin1Char('/') + f));
+        writeBytes(bad + QStringLiteral("/Distributions.FF2"), QByteArray(100, 'x'));
+        writeBytes(before + QStringLiteral("Prices.FF2"), QByteArray(100, 'y'));
+
+        const Status st = session::switchDataPath(bad, {});
+        QVERIFY(!st.ok());
+        QVERIFY2(st.message().text.contains(QStringLiteral("Distributions.FF2")), qPrintable(st.message().text));
+        QVERIFY2(st.message().text.contains(QStringLiteral("could not be opened again")), qPrintable(st.message().text));
+        QVERIFY2(st.message().text.contains(QStringLiteral("Prices.FF2")), qPrintable(st.message().text));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSession)
