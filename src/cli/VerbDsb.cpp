@@ -48,12 +48,14 @@ int runList(Context& ctx)
                        QStringLiteral("ReinvestPri"), QStringLiteral("SplitFactor")},
                       {false, false, false, true, true, true, true, true});
     // Newest first, as the window opens on the newest distribution.
-    store::forEachDistribution(dataModule(), issue.MLID, true, [&](const DistributionRec& d) {
+    const Status read = store::forEachDistribution(dataModule(), issue.MLID, true, [&](const DistributionRec& d) {
         table.row({isoDate(d.ExDate), isoDate(d.RecDate), isoDate(d.PayDate), fullNumber(d.Total),
                    fullNumber(d.Income), fullNumber(d.CapGain), fullNumber(d.ReinvestPri), fullNumber(d.SplitFactor)});
     });
     const bool printed = table.finish();
     session::shutdown();
+    if (!read)
+        return fail(ctx, read.message().text);
     return printed ? 0 : 1;
 }
 

@@ -31,12 +31,14 @@ int runList(Context& ctx)
                        QStringLiteral("ICDINumber"), QStringLiteral("CUSIP"), QStringLiteral("MovAveDaily1"),
                        QStringLiteral("MovAveDaily2"), QStringLiteral("MovAveWeekly1"), QStringLiteral("MovAveWeekly2")},
                       {true, true, true, false, false, false, false, false, false, true, true, true, true});
-    store::forEachMasterListEntry(*session::dataModule(), [&](const MasterListRec& r) {
+    const Status read = store::forEachMasterListEntry(*session::dataModule(), [&](const MasterListRec& r) {
         table.row({QString::number(r.MLID), QString::number(r.ColNum + 1), QString::number(r.RowNum), r.ShortName,
                    r.LongName, r.Type, r.Ticker, r.ICDINumber, r.CUSIP, QString::number(r.MovAveDaily1),
                    QString::number(r.MovAveDaily2), QString::number(r.MovAveWeekly1), QString::number(r.MovAveWeekly2)});
     });
     const bool printed = table.finish();
+    if (!read)
+        return finish(ctx, 1, read.message().text);
     // Entries stored outside the sheet are listed above with their stored cell;
     // the window does not show them.
     const MLGridSize size = sheetSize(*session::dataModule());

@@ -21,11 +21,13 @@ int runList(Context& ctx)
     TableWriter table(ctx, {QStringLiteral("ShortName"), QStringLiteral("LongName"), QStringLiteral("TaxID"),
                             QStringLiteral("AccountNumber"), QStringLiteral("Active")});
     const int active = appState().ActivePfID;
-    store::forEachPortfolio(dataModule(), [&](const PortfolioRec& p) {
+    const Status read = store::forEachPortfolio(dataModule(), [&](const PortfolioRec& p) {
         table.row({p.ShortName, p.LongName, p.TaxID, p.AccountNumber, p.PfID == active ? QStringLiteral("*") : QString()});
     });
     const bool printed = table.finish();
     session::shutdown();
+    if (!read)
+        return fail(ctx, read.message().text);
     return printed ? 0 : 1;
 }
 

@@ -81,11 +81,13 @@ int runList(Context& ctx)
     ORVDataModule& dm = *session::dataModule();
     TableWriter table(ctx, {QStringLiteral("Date"), QStringLiteral("Price"), QStringLiteral("AdjPrice")},
                       {false, true, true});
-    store::forEachPrice(dm, e->MLID, from, to, [&](const PriceRec& r) {
+    const Status read = store::forEachPrice(dm, e->MLID, from, to, [&](const PriceRec& r) {
         table.row({isoDate(r.Date), r.Price ? fullNumber(*r.Price) : QString(), fullNumber(r.AdjPrice)});
     });
     const bool printed = table.finish();
     session::shutdown();
+    if (!read)
+        return fail(ctx, read.message().text);
     return printed ? 0 : 1;
 }
 

@@ -546,6 +546,14 @@ void ORVDataModule::publishChanges()
         fn(done);
 }
 
+void ORVDataModule::noteFailedRead(const QString& error)
+{
+    // A damaged file was already recorded, by name, when the read met it.
+    if (!db_)
+        return;
+    noteFault(Message::error(QStringLiteral("Database error: %1").arg(error)));
+}
+
 void ORVDataModule::noteFault(const Message& m)
 {
     if (!fault_.ok())

@@ -204,6 +204,10 @@ public:
     // first damaged file and is recorded as storageFault() (without onStorageFault:
     // the caller reports it).
     Status quickCheck();
+    // A typed reader whose query failed (whatever the engine's reason): recorded
+    // like a damaged file, so nothing is committed on top of a partial read and
+    // the program reports it. Ignored while no data path is open.
+    void noteFailedRead(const QString& error);
 
 private:
     friend class Query;

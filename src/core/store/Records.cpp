@@ -138,21 +138,30 @@ TransxSummaryRec readSum(const Query& q)
     return r;
 }
 
-// Hands every row of the query to fn as it is read.
+// Hands every row of the query to fn as it is read. A read that fails is not an
+// end of the rows: it is returned, and recorded in the module so that nothing is
+// committed on what was read before it.
 template <typename Reader, typename Fn>
-void visitAll(ORVDataModule& dm, const QString& sql, const QVariantList& binds, Reader reader, Fn&& fn)
+Status visitAll(ORVDataModule& dm, const QString& sql, const QVariantList& binds, Reader reader, Fn&& fn)
 {
     Query q = dm.query(sql);
     q.bindAll(binds);
     while (q.next())
         fn(reader(q));
+    if (!q.failed())
+        return Status::success();
+    dm.noteFailedRead(q.error());
+    if (const Status fault = dm.storageFault(); !fault)
+        return fault;  // the same words the program shows for it
+    return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
 }
 
 template <typename Rec, typename Reader>
 std::vector<Rec> readAll(ORVDataModule& dm, const QString& sql, const QVariantList& binds, Reader reader)
 {
     std::vector<Rec> out;
-    visitAll(dm, sql, binds, reader, [&](Rec&& r) { out.push_back(std::move(r)); });
+    if (!visitAll(dm, sql, binds, reader, [&](Rec&& r) { out.push_back(std::move(r)); }))
+        out.clear();  // recorded as the module's fault: no partial list
     return out;
 }
 
@@ -335,9 +344,9 @@ std::vector<MasterListRec> masterList(ORVDataModule& dm)
     return readAll<MasterListRec>(dm, masterListSql(), {}, [](const Query& q) { return readML(q); });
 }
 
-void forEachMasterListEntry(ORVDataModule& dm, const std::function<void(const MasterListRec&)>& fn)
+Status forEachMasterListEntry(ORVDataModule& dm, const std::function<void(const MasterListRec&)>& fn)
 {
-    visitAll(dm, masterListSql(), {}, [](const Query& q) { return readML(q); }, fn);
+    return visitAll(dm, masterListSql(), {}, [](const Query& q) { return readML(q); }, fn);
 }
 
 std::optional<MasterListRec> masterListEntry(ORVDataModule& dm, int mlID)
@@ -371,19 +380,21 @@ qint64 highestMLID(ORVDataModule& dm)
 std::vector<PriceRec> pricesOf(ORVDataModule& dm, int mlID)
 {
     std::vector<PriceRec> out;
-    forEachPrice(dm, mlID, std::nullopt, std::nullopt, [&](const PriceRec& r) { out.push_back(r); });
+    if (!forEachPrice(dm, mlID, std::nullopt, std::nullopt, [&](const PriceRec& r) { out.push_back(r); }))
+        out.clear();
     return out;
 }
 
 std::vector<PriceRec> pricesBetween(ORVDataModule& dm, int mlID, Day from, Day to)
 {
     std::vector<PriceRec> out;
-    forEachPrice(dm, mlID, from, to, [&](const PriceRec& r) { out.push_back(r); });
+    if (!forEachPrice(dm, mlID, from, to, [&](const PriceRec& r) { out.push_back(r); }))
+        out.clear();
     return out;
 }
 
-void forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::optional<Day> to,
-                  const std::function<void(const PriceRec&)>& fn)
+Status forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::optional<Day> to,
+                    const std::function<void(const PriceRec&)>& fn)
 {
     QString where = QStringLiteral("MLID = ?");
     QVariantList binds{mlID};
@@ -395,10 +406,10 @@ void forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::opt
         where += QStringLiteral(" AND Date <= ?");
         binds << double(*to);
     }
-    visitAll(dm,
-             QStringLiteral("SELECT MLID, Date, Price, AdjPrice FROM %1 WHERE %2 ORDER BY MLID, Date, rowid")
-                 .arg(sqlName(TableId::Prices), where),
-             binds, readPrice, fn);
+    return visitAll(dm,
+                    QStringLiteral("SELECT MLID, Date, Price, AdjPrice FROM %1 WHERE %2 ORDER BY MLID, Date, rowid")
+                        .arg(sqlName(TableId::Prices), where),
+                    binds, readPrice, fn);
 }
 
 std::optional<PriceRec> priceOn(ORVDataModule& dm, int mlID, Day day)
@@ -426,10 +437,10 @@ std::vector<DistributionRec> distributionsOf(ORVDataModule& dm, int mlID, bool n
     return readAll<DistributionRec>(dm, distributionsSql(newestFirst), {mlID}, readDsb);
 }
 
-void forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
-                         const std::function<void(const DistributionRec&)>& fn)
+Status forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
+                           const std::function<void(const DistributionRec&)>& fn)
 {
-    visitAll(dm, distributionsSql(newestFirst), {mlID}, readDsb, fn);
+    return visitAll(dm, distributionsSql(newestFirst), {mlID}, readDsb, fn);
 }
 
 Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r)
@@ -442,9 +453,9 @@ std::vector<PortfolioRec> portfolios(ORVDataModule& dm)
     return readAll<PortfolioRec>(dm, portfoliosSql(), {}, readPf);
 }
 
-void forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn)
+Status forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn)
 {
-    visitAll(dm, portfoliosSql(), {}, readPf, fn);
+    return visitAll(dm, portfoliosSql(), {}, readPf, fn);
 }
 
 std::optional<PortfolioRec> portfolio(ORVDataModule& dm, int pfID)

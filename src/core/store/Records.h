@@ -1,7 +1,10 @@
 #pragma once
 // Typed rows of the tables and direct queries for bulk work, so that engines and
 // reports need not walk a cursor. Readers return rows in the order of the named
-// index they mention. Writers check required fields and lengths like a cursor post,
+// index they mention. The forEach readers return the refusal of a failed read;
+// every reader records a failed read in the module (storageFault()), so a list
+// cut short by an error is never taken for the whole and nothing is committed on
+// it; the list readers then return no rows. Writers check required fields and lengths like a cursor post,
 // report the change to open cursors, and run no table rule: a writer of
 // Transactions calls UpdateHoldingsSummary itself.
 
@@ -109,7 +112,7 @@ int countInRange(ORVDataModule& dm, TableId table, const QString& index, const Q
 std::vector<MasterListRec> masterList(ORVDataModule& dm);  // IndxColRow order
 // The same entries handed to `fn` one by one as they are read (none kept); so for
 // the other forEach readers below.
-void forEachMasterListEntry(ORVDataModule& dm, const std::function<void(const MasterListRec&)>& fn);
+Status forEachMasterListEntry(ORVDataModule& dm, const std::function<void(const MasterListRec&)>& fn);
 std::optional<MasterListRec> masterListEntry(ORVDataModule& dm, int mlID);
 std::optional<MasterListRec> masterListByShortName(ORVDataModule& dm, const QString& shortName);  // exact
 Result<qint64> insertMasterList(ORVDataModule& dm, const MasterListRec& r);
@@ -119,21 +122,21 @@ qint64 highestMLID(ORVDataModule& dm);
 std::vector<PriceRec> pricesOf(ORVDataModule& dm, int mlID);
 std::vector<PriceRec> pricesBetween(ORVDataModule& dm, int mlID, Day from, Day to);
 // from and to bound the days when given.
-void forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::optional<Day> to,
-                  const std::function<void(const PriceRec&)>& fn);
+Status forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::optional<Day> to,
+                    const std::function<void(const PriceRec&)>& fn);
 std::optional<PriceRec> priceOn(ORVDataModule& dm, int mlID, Day day);
 // Inserts or replaces the price of (MLID, Date).
 Status storePriceRow(ORVDataModule& dm, const PriceRec& r);
 
 // Distributions: oldest first (IndxDsbMLID) or newest first (IndxDsbDescDat).
 std::vector<DistributionRec> distributionsOf(ORVDataModule& dm, int mlID, bool newestFirst = false);
-void forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
-                         const std::function<void(const DistributionRec&)>& fn);
+Status forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
+                           const std::function<void(const DistributionRec&)>& fn);
 Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r);
 
 // Portfolio (IndxShortName order)
 std::vector<PortfolioRec> portfolios(ORVDataModule& dm);
-void forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn);
+Status forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn);
 std::optional<PortfolioRec> portfolio(ORVDataModule& dm, int pfID);
 Result<qint64> insertPortfolio(ORVDataModule& dm, const PortfolioRec& r);
 

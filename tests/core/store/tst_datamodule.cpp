@@ -258,6 +258,25 @@ private Q_SLOTS:
         QVERIFY(heard.isEmpty());
     }
 
+    // A reader whose query fails has not reached the end of the rows: it returns
+    // the refusal, the list readers give no partial list, and the failure is kept
+    // as the module's fault so nothing is committed on what was read.
+    void failedReadIsAnErrorNotTheEnd()
+    {
+        OpenStore s;
+        QVERIFY(storePriceRow(s.dm, PriceRec{1, 46000, 10.0, 10.0}).ok());
+        QVERIFY(s.dm.exec(QStringLiteral("DROP TABLE \"Prices\".\"Prices\"")).ok());
+        int rows = 0;
+        const Status st = forEachPrice(s.dm, 1, std::nullopt, std::nullopt, [&](const PriceRec&) { ++rows; });
+        QVERIFY(!st.ok());
+        QCOMPARE(rows, 0);
+        QVERIFY(pricesOf(s.dm, 1).empty());
+        QVERIFY(!s.dm.storageFault().ok());
+        QCOMPARE(st.message().text, s.dm.storageFault().message().text);
+        Transaction tx(s.dm);
+        QVERIFY(!tx.commit().ok());
+    }
+
     void preparedStatementsAreReusedSafely()
     {
         OpenStore s;
@@ -475,7 +494,8 @@ int main(int argc, char** argv)
                 return 6;
         } else {
             addML(dm, "Half Done", 2, 0);
-            store::storePriceRow(dm, PriceRec{1, 46000, 1.0, 1.0});
+            if (!store::storePriceRow(dm, PriceRec{1, 46000, 1.0, 1.0}).ok())
+                return 7;
         }
         std::fflush(stdout);
         std::_Exit(0);
