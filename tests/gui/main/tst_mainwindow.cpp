@@ -23,6 +23,7 @@
 #include "core/config/Session.h"
 #include "core/config/WindowPlacement.h"
 #include "core/store/DataModule.h"
+#include "core/store/Records.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/MenuTable.h"
@@ -94,6 +95,36 @@ private Q_SLOTS:
         delete closer_;
         delete session_;
         session_ = nullptr;
+    }
+
+    // The sheet follows what the data module commits, whoever wrote it: nothing
+    // shows while the write is open, a rolled-back write never shows, a committed
+    // one shows without any window asking the main window to reload.
+    void sheetFollowsCommittedWrites()
+    {
+        firstRunAndClose();
+        RecordingMessageSink sink;
+        TfrmMain w(options());
+        showAndSettle(w);
+        ORVDataModule& dm = *session::dataModule();
+        MLGridModel* model = w.masterListGrid()->gridModel();
+        const int row = 2, col = 3;
+        QVERIFY(model->shortNameAt(row, col).isEmpty());
+        const QVariantMap entry{{"ShortName", "Newcomer"}, {"Type", "Stock"}, {"RowNum", row}, {"ColNum", col},
+                                {"MovAveDaily1", 200}, {"MovAveDaily2", 100}, {"MovAveWeekly1", 39},
+                                {"MovAveWeekly2", 20}, {"Selected", false}};
+        {
+            Transaction tx(dm);
+            QVERIFY(store::insertRow(dm, store::TableId::MasterList, entry).ok());
+        }
+        QVERIFY(model->shortNameAt(row, col).isEmpty());
+        {
+            Transaction tx(dm);
+            QVERIFY(store::insertRow(dm, store::TableId::MasterList, entry).ok());
+            QVERIFY(model->shortNameAt(row, col).isEmpty());
+            QVERIFY(tx.commit().ok());
+        }
+        QCOMPARE(model->shortNameAt(row, col), QStringLiteral("Newcomer"));
     }
 
     void menuTree()
