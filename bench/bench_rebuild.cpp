@@ -18,7 +18,7 @@
 #include "RawBaseline.h"
 
 #include "core/base/Progress.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/Records.h"
 
 #include <QCoreApplication>
@@ -220,7 +220,8 @@ int addIssue(ORVDataModule& dm, Loader& loader, const QString& name, int row, co
         r.Total = r.Income = d.total;
         r.ReinvestPri = d.reinvestPri;
         r.SplitFactor = 1.0;
-        const auto res = store::insertDistribution(dm, r);
+        // Stored as they are: the rebuild under test computes what follows from them.
+        const auto res = store::insertRow(dm, store::TableId::Distributions, store::toFields(r));
         if (!res)
             die(kName, res.message().text.toStdString());
     }
@@ -258,13 +259,13 @@ int main(int argc, char** argv)
         const auto ourSide = [&] {
             loader.restore({id});
             dm.touchAll();
-            rebuild1.run([&] { check(RebuildIssue(dm, id, none), "rebuild"); });
-            again1.run([&] { check(RebuildIssue(dm, id, none), "rebuild"); });
+            rebuild1.run([&] { check(prices::RebuildIssue(dm, id, none), "rebuild"); });
+            again1.run([&] { check(prices::RebuildIssue(dm, id, none), "rebuild"); });
         };
         alternate(run, baseSide, ourSide);
     }
     loader.restore({id});
-    check(RebuildIssue(dm, id, none), "rebuild");
+    check(prices::RebuildIssue(dm, id, none), "rebuild");
     verify(dm, id, one);
 
     std::printf("One issue: %zu stored prices, %d records written by the baseline, %zu distributions\n", one.h.size(),
@@ -301,16 +302,16 @@ int main(int argc, char** argv)
             loader.restore(ids);
             dm.touchAll();
             rebuildN.run([&] {
-                const auto done = RebuildIssues(dm, ids, none);
+                const auto done = prices::RebuildIssues(dm, ids, none);
                 if (!done || *done != int(ids.size()))
                     die(kName, "RebuildIssues stopped early");
             });
-            againN.run([&] { (void)RebuildIssues(dm, ids, none); });
+            againN.run([&] { (void)prices::RebuildIssues(dm, ids, none); });
         };
         alternate(run, baseSide, ourSide);
     }
     loader.restore(ids);
-    if (!RebuildIssues(dm, ids, none))
+    if (!prices::RebuildIssues(dm, ids, none))
         die(kName, "RebuildIssues failed");
     for (size_t k : {size_t(0), ids.size() / 2, ids.size() - 1})
         verify(dm, ids[k], stored[k]);

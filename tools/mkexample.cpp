@@ -15,7 +15,7 @@
 #include "core/portfolios/PortfolioDirectory.h"
 #include "core/portfolios/TxRules.h"
 #include "core/prices/AdjPrices.h"
-#include "core/prices/PriceEntry.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -532,7 +532,7 @@ struct Generator {
                 r.Total = plan.income + plan.capGain;
                 r.SplitFactor = plan.split;
                 r.ReinvestPri = is.price.at(e.day);
-                const dsb::DsbCheck c = dsb::SaveDistribution(dm, r, std::nullopt, quiet);
+                const dsb::DsbCheck c = prices::SaveDistribution(dm, r, std::nullopt, quiet);
                 check(c.status, QStringLiteral("distribution of ") + is.def.name);
                 need(dsb::ReinvestAllPortfolios(dm, is.mlID, dsb::DsbAmounts::of(r), quiet),
                      QStringLiteral("reinvestment"));
@@ -655,7 +655,7 @@ int main(int argc, char** argv)
         std::vector<int> ids;
         for (const auto& is : g.issues)
             ids.push_back(is.mlID);
-        need(RebuildIssues(dm, ids, g.quiet), QStringLiteral("rebuild"));
+        need(prices::RebuildIssues(dm, ids, g.quiet), QStringLiteral("rebuild"));
         check(all.commit(), QStringLiteral("commit"));
         dm.close();
     }

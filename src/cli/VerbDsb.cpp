@@ -5,6 +5,7 @@
 #include "core/base/Progress.h"
 #include "core/config/Session.h"
 #include "core/distributions/Distributions.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -164,7 +165,7 @@ int runDelete(Context& ctx)
     NullProgress progress;
     const bool withTx = o.contains(QStringLiteral("with-transactions"));
     // The distribution, its adjusted prices and that day's transactions: one change.
-    if (const auto n = dsb::DeleteDistributionWithTransactions(dataModule(), issue.MLID, d.ExDate, withTx, progress);
+    if (const auto n = prices::DeleteDistribution(dataModule(), issue.MLID, d.ExDate, withTx, progress);
         !n) {
         code = fail(ctx, n.message().text);
     } else {

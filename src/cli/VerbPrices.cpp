@@ -5,7 +5,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "core/config/Session.h"
-#include "core/prices/PriceEntry.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -157,25 +157,13 @@ int runDelete(Context& ctx)
         return rc;
     ORVDataModule& dm = *session::dataModule();
     // Deletion, trim and distribution cascade, then the rebuild, as one change.
-    int deleted = 0;
-    Status st;
-    {
-        Transaction tx(dm);
-        const Result<int> res = prices::DeletePricesOn(dm, e->MLID, days);
-        if (!res) {
-            st = res.message();
-        } else {
-            deleted = *res;
-            TerminalProgress bar;
-            st = RebuildIssue(dm, e->MLID, bar);
-            bar.finish();
-            if (st)
-                st = tx.commit();
-        }
-    }
+    TerminalProgress bar;
+    const Result<int> res = prices::DeletePricesOn(dm, e->MLID, days, bar);
+    bar.finish();
     session::shutdown();
-    if (!st)
-        return fail(ctx, st.message().text);
+    if (!res)
+        return fail(ctx, res.message().text);
+    const int deleted = *res;
     ctx.out << "Deleted " << deleted << (deleted == 1 ? " price" : " prices") << " of " << e->ShortName.trimmed()
             << ".\n";
     return 0;

@@ -4,7 +4,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "core/config/Session.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -53,27 +53,20 @@ int runRebuild(Context& ctx)
     TerminalProgress bar;
     bar.setRange(int(ids.size()));
     NullProgress perIssue;
-    int done = 0;
-    Status st;
-    {
-        // One command, one transaction: a run cut short keeps none of its issues.
-        Transaction whole(dm);
-        for (int id : ids) {
-            bar.setStatus(names.value(id));
-            st = RebuildIssue(dm, id, perIssue);
-            if (!st)
-                break;
-            ++done;
+    int started = 0;
+    // One command, one change: a run cut short keeps none of its issues.
+    const Result<int> done = prices::RebuildIssues(dm, ids, perIssue, [&](int id) {
+        if (started++)
             bar.step();
-        }
-        if (st)
-            st = whole.commit();
-    }
+        bar.setStatus(names.value(id));
+    });
+    if (done && started)
+        bar.step();
     bar.finish();
     session::shutdown();
-    if (!st)
-        return fail(ctx, st.message().text);
-    ctx.out << "Rebuilt " << done << (done == 1 ? " issue" : " issues") << ".\n";
+    if (!done)
+        return fail(ctx, done.message().text);
+    ctx.out << "Rebuilt " << *done << (*done == 1 ? " issue" : " issues") << ".\n";
     return 0;
 }
 

@@ -15,7 +15,7 @@
 
 #include "core/base/Progress.h"
 #include "core/portfolios/HoldingsSummary.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -89,12 +89,14 @@ private Q_SLOTS:
             e.Type = "Linear type";
             e.RowNum = 2;
             const int line = int(*store::insertMasterList(dm, e));
-            for (int ml : {fund_, line})
+            NullProgress p;
+            for (int ml : {fund_, line}) {
+                std::vector<std::pair<Day, double>> ps;
                 for (int w = 0; w < 4; ++w)
                     for (int d = 0; d < 5; ++d)
-                        QVERIFY(StorePrice(dm, ml, 25.0, kMonday + 7 * w + d).ok());
-            NullProgress p;
-            QVERIFY(RebuildIssue(dm, fund_, p).ok());
+                        ps.emplace_back(kMonday + 7 * w + d, 25.0);
+                QVERIFY(prices::StorePricesAndUpdate(dm, ml, ps, p).ok());
+            }
             PortfolioRec pf;
             pf.ShortName = "P";
             pf_ = int(*store::insertPortfolio(dm, pf));

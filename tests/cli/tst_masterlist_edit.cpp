@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "../support/SeedRows.h"
 #include "CliRunner.h"
 #include "EmptyUserFolder.h"
 #include <QtTest>
@@ -68,13 +69,13 @@ private:
             p.MLID = ml;
             p.Date = 45300 + d;
             p.Price = 10 + d;
-            store::storePriceRow(dm, p);
+            orv::testing::seedPriceRow(dm, p);
         }
         DistributionRec dsb;
         dsb.MLID = ml;
         dsb.ExDate = 45301;
         dsb.Total = dsb.Income = 0.2;
-        store::insertDistribution(dm, dsb);
+        orv::testing::seedDistribution(dm, dsb);
         TransactionRec t;
         t.PfID = 1;
         t.MLID = ml;

@@ -4,6 +4,7 @@
 // without prices, a bad Buy/Sell), the share price filled from the price on the
 // date, "Usual" stored as empty text, the holdings summary following adds and
 // deletes, the bulk deletions and the delete cascade of a portfolio.
+#include "../support/SeedRows.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -53,7 +54,7 @@ public:
             p.MLID = int(*id);
             p.Date = dayFromDate(QDate(2024, 3, 1));
             p.Price = name == "MMF" ? 1.0 : 12.5;
-            QVERIFY(store::storePriceRow(dm, p).ok());
+            QVERIFY(orv::testing::seedPriceRow(dm, p).ok());
         }
         dm.close();
     }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "../support/SeedRows.h"
 #include "CliRunner.h"
 #include "EmptyUserFolder.h"
 #include <QtTest>
@@ -95,7 +96,7 @@ private Q_SLOTS:
             d.Total = d.Income = 1;
             d.ReinvestPri = 10;
             d.SplitFactor = 1;
-            QVERIFY(store::insertDistribution(dm, d).ok());
+            QVERIFY(orv::testing::seedDistribution(dm, d).ok());
         });
         r = cli({"prices", "set", "Fund", "2024-01-09", "11"});
         QVERIFY2(r.rc == 0, qPrintable(r.err));

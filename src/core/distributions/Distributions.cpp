@@ -1,9 +1,10 @@
 #include "core/distributions/Distributions.h"
 
 #include "core/base/Format.h"
+#include "core/base/IssueType.h"
 #include "core/base/Progress.h"
 #include "core/portfolios/HoldingsSummary.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 
 #include <QSet>
@@ -16,7 +17,6 @@ using store::TableId;
 
 namespace {
 
-QString dsbTable() { return ORVDataModule::qualified(TableId::Distributions); }
 QString txTable() { return ORVDataModule::qualified(TableId::Transactions); }
 Message dbError(const QString& what) { return Message::error(QStringLiteral("Database error: %1").arg(what)); }
 Message noTransaction() { return dbError(QStringLiteral("cannot start a transaction.")); }
@@ -30,17 +30,6 @@ Message warn(const QString& text)
 
 DsbCheck refuse(const QString& text, DsbField focus) { return {Status(warn(text)), focus}; }
 DsbCheck refuse(const Message& m, DsbField focus = DsbField::None) { return {Status(m), focus}; }
-
-// Days are whole numbers; a stored date matches a day within half a day.
-const char* kOnDay = "ExDate > ? - 0.5 AND ExDate < ? + 0.5";
-
-bool hasDistributionOn(ORVDataModule& dm, int mlID, Day day)
-{
-    Query q = dm.query(QStringLiteral("SELECT 1 FROM %1 WHERE MLID = ? AND %2 LIMIT 1")
-                           .arg(dsbTable(), QLatin1String(kOnDay)));
-    q.bind(1, mlID).bind(2, double(day)).bind(3, double(day));
-    return q.next();
-}
 
 Status insertTx(ORVDataModule& dm, const TransactionRec& r)
 {
@@ -180,7 +169,7 @@ Message noPriceMessage() { return Message::warning(QStringLiteral("A closing pri
 
 Status checkIssueForDistributions(ORVDataModule& dm, const MasterListRec& issue)
 {
-    if (issue.Type.trimmed() == QLatin1String("Linear type"))
+    if (issueTypeOf(issue.Type) == IssueType::Linear)
         return linearTypeMessage();
     if (!GetPriceDateRange(dm, issue.MLID).hasPrices)
         return noPriceMessage();
@@ -223,50 +212,6 @@ DsbCheck CheckDistribution(ORVDataModule& dm, DistributionRec& r)
     return {};
 }
 
-DsbCheck SaveDistribution(ORVDataModule& dm, DistributionRec& r, std::optional<Day> editedExDate, Progress& bar)
-{
-    for (double v : {r.Total, r.Income, r.CapGain, r.ReinvestPri, r.SplitFactor})
-        if (!std::isfinite(v))
-            return refuse(Message::error(QStringLiteral("Amounts must be numbers.")));
-    if (const DsbCheck c = CheckDistribution(dm, r); !c.ok())
-        return c;
-
-    Transaction guard(dm);
-    if (!guard.started())
-        return refuse(noTransaction());
-    const bool sameDay = editedExDate && *editedExDate == r.ExDate;
-    if (!sameDay && hasDistributionOn(dm, r.MLID, r.ExDate))
-        return refuse(duplicateExDateMessage(), DsbField::ExDate);
-    if (editedExDate) {
-        const QVariantMap f = store::toFields(r);
-        QStringList sets;
-        QVariantList binds;
-        for (auto it = f.begin(); it != f.end(); ++it) {
-            sets << it.key() + QStringLiteral(" = ?");
-            binds << it.value();
-        }
-        binds << r.MLID << double(*editedExDate) << double(*editedExDate);
-        if (const Status st = dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE MLID = ? AND %3")
-                                          .arg(dsbTable(), sets.join(QStringLiteral(", ")), QLatin1String(kOnDay)),
-                                      binds);
-            !st)
-            return refuse(st.message());
-        if (dm.changes() == 0)
-            return refuse(Message::error(QStringLiteral("The distribution to edit no longer exists.")));
-        dm.touch(TableId::Distributions);
-    } else if (const auto id = store::insertDistribution(dm, r); !id) {
-        return refuse(id.message());
-    }
-    bar.setStatus(resettingStatusText());
-    bar.setStatus(adjustingStatusText());
-    if (const Status st = ResetAndAdjustForDsbs(dm, r.MLID, bar); !st)
-        return refuse(st.message());
-    if (const Status st = guard.commit(); !st)
-        return refuse(st.message());
-    bar.setStatus(QString());
-    return {};
-}
-
 std::optional<DistributionRec> DistributionOn(ORVDataModule& dm, int mlID, Day exDate)
 {
     for (const DistributionRec& d : store::distributionsOf(dm, mlID))
@@ -276,48 +221,6 @@ std::optional<DistributionRec> DistributionOn(ORVDataModule& dm, int mlID, Day e
 }
 
 // ---- Deleting --------------------------------------------------------------------
-
-Status DeleteDistribution(ORVDataModule& dm, int mlID, Day exDate, Progress& bar)
-{
-    Transaction guard(dm);
-    if (!guard.started())
-        return noTransaction();
-    if (const Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE MLID = ? AND %2").arg(dsbTable(), QLatin1String(kOnDay)),
-                                  {mlID, double(exDate), double(exDate)});
-        !st)
-        return st;
-    dm.touch(TableId::Distributions);
-    bar.setStatus(resettingStatusText());
-    if (GetLatestExDate(dm, mlID).hasDsbs)
-        bar.setStatus(adjustingStatusText());
-    if (const Status st = ResetAndAdjustForDsbs(dm, mlID, bar); !st)
-        return st;
-    if (const Status st = guard.commit(); !st)
-        return st;
-    bar.setStatus(QString());
-    return Status::success();
-}
-
-Result<std::vector<Day>> DeleteAllDistributions(ORVDataModule& dm, int mlID, Progress& bar)
-{
-    Transaction guard(dm);
-    if (!guard.started())
-        return noTransaction();
-    bar.setStatus(deletingAllText());
-    std::vector<Day> days;
-    for (const auto& d : store::distributionsOf(dm, mlID))
-        days.push_back(d.ExDate);
-    if (const Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE MLID = ?").arg(dsbTable()), {mlID}); !st)
-        return st.message();
-    dm.touch(TableId::Distributions);
-    bar.setStatus(resettingStatusText());
-    if (const Status st = ResetAdjPrices(dm, mlID, bar); !st)
-        return st.message();
-    if (const Status st = guard.commit(); !st)
-        return st.message();
-    bar.setStatus(QString());
-    return days;
-}
 
 Result<int> DeleteDsbTransactions(ORVDataModule& dm, int mlID, Day exDate, Progress& bar)
 {
@@ -514,7 +417,7 @@ DsbCheck AddDistributionToPortfolios(ORVDataModule& dm, DistributionRec& r, bool
     Transaction guard(dm);
     if (!guard.started())
         return refuse(noTransaction());
-    if (const DsbCheck c = SaveDistribution(dm, r, std::nullopt, bar); !c.ok())
+    if (const DsbCheck c = prices::SaveDistribution(dm, r, std::nullopt, bar); !c.ok())
         return c;
     const DsbAmounts amounts = DsbAmounts::of(r);
     if (reinvestPortfolios && CallsForAutoEntry(amounts)) {
@@ -527,26 +430,6 @@ DsbCheck AddDistributionToPortfolios(ORVDataModule& dm, DistributionRec& r, bool
     if (const Status st = guard.commit(); !st)
         return refuse(st.message());
     return {};
-}
-
-Result<int> DeleteDistributionWithTransactions(ORVDataModule& dm, int mlID, Day exDate, bool withTransactions,
-                                               Progress& bar)
-{
-    Transaction guard(dm);
-    if (!guard.started())
-        return noTransaction();
-    if (const Status st = DeleteDistribution(dm, mlID, exDate, bar); !st)
-        return st.message();
-    int deleted = 0;
-    if (withTransactions) {
-        const auto n = DeleteDsbTransactions(dm, mlID, exDate, bar);
-        if (!n)
-            return n;
-        deleted = *n;
-    }
-    if (const Status st = guard.commit(); !st)
-        return st.message();
-    return deleted;
 }
 
 }  // namespace orv::dsb

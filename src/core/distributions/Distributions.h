@@ -1,9 +1,10 @@
 #pragma once
 // Distributions of one issue (income, capital gain, splits): the rounding rule of
-// distribution amounts, the checks and the saving of a distribution with the
-// adjusted prices rebuilt, the deletion of one or all distributions and of the
+// distribution amounts, the checks of a distribution, the deletion of the
 // "Income" and "CapGain" transactions they produced, and the automatic entry of a
-// distribution as transactions of every portfolio that holds the issue.
+// distribution as transactions of every portfolio that holds the issue. The
+// Distributions table itself is written by PriceHistory.h (SaveDistribution,
+// DeleteDistribution, DeleteAllDistributions).
 //
 // Every writer here runs in one database transaction (nested in the caller's when
 // there is one) and leaves the tables as they were when a write fails.
@@ -81,22 +82,11 @@ DsbCheck CheckDistribution(ORVDataModule& dm, DistributionRec& r);
 // "Disbritubion already exists for Ex-Date." (the program's text, spelling kept).
 Message duplicateExDateMessage();
 
-// Checks r, refuses a second distribution of the issue on the same ex-date, then
-// inserts r (editedExDate empty) or replaces the issue's record of editedExDate,
-// and rebuilds the adjusted prices (reset, then adjusted for every distribution),
-// all in one transaction. r comes back as stored (Total of a split computed).
-DsbCheck SaveDistribution(ORVDataModule& dm, DistributionRec& r, std::optional<Day> editedExDate, Progress& bar);
 
 // The issue's distribution of that ex-date, if it has one.
 std::optional<DistributionRec> DistributionOn(ORVDataModule& dm, int mlID, Day exDate);
 
 // ---- Deleting --------------------------------------------------------------------
-
-// Deletes the issue's distribution of that ex-date and rebuilds the adjusted prices.
-Status DeleteDistribution(ORVDataModule& dm, int mlID, Day exDate, Progress& bar);
-// Deletes every distribution of the issue and resets the adjusted prices; returns
-// the ex-dates deleted, oldest first.
-Result<std::vector<Day>> DeleteAllDistributions(ORVDataModule& dm, int mlID, Progress& bar);
 
 // Deletes the issue's "Income" and "CapGain" transactions dated on the ex-date(s),
 // in every portfolio (other transactions stay), then recomputes the holding of
@@ -169,15 +159,11 @@ Message noPortfolioLacksMessage(Day exDate);  // every holding portfolio has it 
 // A distribution with what it brings to the portfolios is one change: a refusal
 // or a failing write at any step leaves every table as it was.
 
-// SaveDistribution of a new record and, with reinvestPortfolios and amounts that
+// prices::SaveDistribution of a new record and, with reinvestPortfolios and amounts that
 // call for it (CallsForAutoEntry), ReinvestAllPortfolios, in one transaction.
 // *transactions gets the number of transactions written.
 DsbCheck AddDistributionToPortfolios(ORVDataModule& dm, DistributionRec& r, bool reinvestPortfolios, Progress& bar,
                                      int* transactions = nullptr);
-// DeleteDistribution and, with withTransactions, DeleteDsbTransactions of that
-// day, in one transaction. Returns the number of transactions deleted.
-Result<int> DeleteDistributionWithTransactions(ORVDataModule& dm, int mlID, Day exDate, bool withTransactions,
-                                               Progress& bar);
 
 }  // namespace dsb
 }  // namespace orv

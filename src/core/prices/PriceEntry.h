@@ -1,12 +1,7 @@
 #pragma once
 // The rules of the price entry windows and of `orvane-cli prices`: which typed
-// value an issue accepts, the rows of the year view and of the date views, the
-// texts they show, and the writes behind Save and Delete with the recomputation of
-// adjusted prices that follows them.
-//
-// Every write here runs inside one transaction together with the recomputation it
-// needs, so a failing write leaves the issue as it was (prices, holes, adjusted
-// prices and distributions alike).
+// value an issue accepts, the rows of the year view and of the date views and the
+// texts they show. Their Save and Delete are operations of PriceHistory.h.
 
 #include "core/base/Dates.h"
 #include "core/base/Message.h"
@@ -60,19 +55,11 @@ QString yearRowText(Day day);
 // day when it has one (filled holes count as no price).
 std::vector<YearRow> YearRows(ORVDataModule& dm, int mlID, int year);
 
-// Save of the year view: stores every row with a price (changed or not), then
-// rebuilds the issue with the status texts "Re-assigning adjusted prices" and
-// "Adjusting all prices for distributions"; one transaction in all.
-// A row with a price dated after today is refused before anything is written
-// (futurePriceMessage); futureYearRow gives the first such row, -1 when none.
+// Save of the year view (SaveYearRows in PriceHistory.h): its status text, and
+// the first row with a price dated after today (-1 when none), which the save
+// refuses before anything is written.
 QString yearSaveStatusText(int year);  // "Saving prices for <year>"
 int futureYearRow(const std::vector<YearRow>& rows);
-Status SaveYearRows(ORVDataModule& dm, int mlID, const std::vector<YearRow>& rows, Progress& bar);
-
-// Deletes the priced records of the issue on the given days, trims the unpriced
-// ends and deletes the distributions later than the new last price (all of them
-// when no price is left). One transaction. Returns the number of records deleted.
-Result<int> DeletePricesOn(ORVDataModule& dm, int mlID, const std::vector<Day>& days);
 
 // Date views ("By Master List Column", "Alphabetical Display").
 struct DateRow {
@@ -94,28 +81,6 @@ void SetMoneyMarketRows(std::vector<DateRow>& rows);
 // A row differs from what was loaded by more than 0.0000001 and holds a price.
 bool rowChanged(const DateRow& r);
 bool anyRowChanged(const std::vector<DateRow>& rows);
-
-// Stores prices of one issue and applies the update rule: only the new stretch
-// gets holes filled when no distribution is on or after the written days,
-// otherwise the issue is rebuilt; an issue that had no price record gets its
-// stored records and the same recomputation. One transaction.
-Status StorePricesAndUpdate(ORVDataModule& dm, int mlID, const std::vector<std::pair<Day, double>>& prices,
-                            Progress& bar);
-
-// Save of a date view: "$" rows take 1.0, then every changed row is stored with
-// the update rule, in row order. `showRow` is told each row before it is written.
-// Afterwards the loaded prices equal the prices. Returns the number of rows
-// written, or the error that stopped the save (rows before it stay written). A
-// day after today is refused before any row is touched (futurePriceMessage).
-Result<int> SaveDateRows(ORVDataModule& dm, std::vector<DateRow>& rows, Day day, Progress& bar,
-                         const std::function<void(const DateRow&)>& showRow = {});
-
-// Delete of a date view for one row: deletes the issue's priced record on the day
-// (trim, distributions after the new last price), sets the row empty and rebuilds
-// the issue (status "Re-assigning adjusted prices: <name>" then "Adjusting for
-// distributions: <name>"), the rebuild running whether or not a record was
-// deleted. Returns whether a record was deleted.
-Result<bool> DeleteDateRow(ORVDataModule& dm, DateRow& row, Day day, Progress& bar);
 
 // The weekend refusal of the date views and of the command line.
 QString weekendRefusalText();  // "No Data on Saturday or Sunday"

@@ -418,20 +418,6 @@ std::optional<PriceRec> priceOn(ORVDataModule& dm, int mlID, Day day)
     return v.empty() ? std::nullopt : std::optional<PriceRec>(v.front());
 }
 
-Status storePriceRow(ORVDataModule& dm, const PriceRec& r)
-{
-    Query q = dm.query(QStringLiteral("SELECT rowid FROM %1 WHERE MLID = ? AND Date = ? ORDER BY rowid LIMIT 1")
-                           .arg(sqlName(TableId::Prices)));
-    q.bind(1, r.MLID).bind(2, double(r.Date));
-    if (q.next()) {
-        const qint64 rowid = q.int64(0);
-        QVariantMap f = toFields(r);
-        return updateRow(dm, TableId::Prices, rowid, f);
-    }
-    const auto res = insertRow(dm, TableId::Prices, toFields(r));
-    return res ? Status::success() : Status(res.message());
-}
-
 std::vector<DistributionRec> distributionsOf(ORVDataModule& dm, int mlID, bool newestFirst)
 {
     return readAll<DistributionRec>(dm, distributionsSql(newestFirst), {mlID}, readDsb);
@@ -441,11 +427,6 @@ Status forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
                            const std::function<void(const DistributionRec&)>& fn)
 {
     return visitAll(dm, distributionsSql(newestFirst), {mlID}, readDsb, fn);
-}
-
-Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r)
-{
-    return insertRow(dm, TableId::Distributions, toFields(r));
 }
 
 std::vector<PortfolioRec> portfolios(ORVDataModule& dm)

@@ -125,14 +125,11 @@ std::vector<PriceRec> pricesBetween(ORVDataModule& dm, int mlID, Day from, Day t
 Status forEachPrice(ORVDataModule& dm, int mlID, std::optional<Day> from, std::optional<Day> to,
                     const std::function<void(const PriceRec&)>& fn);
 std::optional<PriceRec> priceOn(ORVDataModule& dm, int mlID, Day day);
-// Inserts or replaces the price of (MLID, Date).
-Status storePriceRow(ORVDataModule& dm, const PriceRec& r);
 
 // Distributions: oldest first (IndxDsbMLID) or newest first (IndxDsbDescDat).
 std::vector<DistributionRec> distributionsOf(ORVDataModule& dm, int mlID, bool newestFirst = false);
 Status forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
                            const std::function<void(const DistributionRec&)>& fn);
-Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r);
 
 // Portfolio (IndxShortName order)
 std::vector<PortfolioRec> portfolios(ORVDataModule& dm);

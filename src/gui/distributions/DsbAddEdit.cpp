@@ -1,9 +1,11 @@
 #include "gui/distributions/DsbAddEdit.h"
 
 #include "core/base/Format.h"
+#include "core/base/IssueType.h"
 #include "core/base/Progress.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/WindowPlacement.h"
@@ -231,7 +233,7 @@ void TfrmDsbAddEdit::refreshPriceOnDate()
     if (dm) {
         const auto p = store::priceOn(*dm, s.CurMLID, dayFromDate(OvcDbCalendar->selectedDate()));
         if (p && p->Price) {
-            const QString pattern = s.CurMLType.trimmed() == QLatin1String("Variable Annuity")
+            const QString pattern = issueTypeOf(s.CurMLType) == IssueType::VariableAnnuity
                                         ? formats().FmtPrice + QStringLiteral("000")
                                         : formats().FmtPrice;
             text = fmtNumber(*p->Price, pattern);
@@ -301,8 +303,8 @@ void TfrmDsbAddEdit::bbtnSaveClick()
     {
         WaitCursor wait;
         NullProgress none;
-        c = dsb::SaveDistribution(*dm, r, adding_ ? std::nullopt : std::optional<Day>(original_.ExDate),
-                                  progress_ ? *progress_ : static_cast<Progress&>(none));
+        c = prices::SaveDistribution(*dm, r, adding_ ? std::nullopt : std::optional<Day>(original_.ExDate),
+                                     progress_ ? *progress_ : static_cast<Progress&>(none));
     }
     if (!c.ok()) {
         MessageDlgCtr(c.status.message());

@@ -4,6 +4,7 @@
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/distributions/Distributions.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
@@ -336,18 +337,13 @@ void TfrmEditDsbs::btnEditDsbClick()
     runDialog(rows()[size_t(row)], false);
 }
 
-Status TfrmEditDsbs::finishChange(Transaction& change, Status st)
+void TfrmEditDsbs::finishChange(const Status& st)
 {
-    if (st)
-        st = change.commit();
-    if (!st) {
-        change.rollback();
+    if (!st)
         MessageDlgCtr(st.message());
-    }
     reload();
     stbText->clear();
     ProgressBar1->setValue(0);
-    return st;
 }
 
 void TfrmEditDsbs::bbtnDeleteDsbClick()
@@ -360,24 +356,18 @@ void TfrmEditDsbs::bbtnDeleteDsbClick()
         return;
     const int mlID = appState().CurMLID;
     const Day exDate = rows()[size_t(row)].ExDate;
+    const bool withTransactions = MessageDlgCtr(Message::deleteQuestion(dsb::deleteTxQuestion(exDate))) == MR::Yes;
     GuiProgress progress(ProgressBar1, stbText);
-    // The distribution and, when the user says so, that day's transactions go as
+    // The distribution and, when the user said so, that day's transactions go as
     // one change: a failure (or a crash) between them leaves both in place.
-    Transaction change(*dm);
     Status st;
     {
         WaitCursor wait;
-        st = dsb::DeleteDistribution(*dm, mlID, exDate, progress);
-    }
-    stbText->clear();
-    reload();
-    if (st && MessageDlgCtr(Message::deleteQuestion(dsb::deleteTxQuestion(exDate))) == MR::Yes) {
-        WaitCursor wait;
-        const auto n = dsb::DeleteDsbTransactions(*dm, mlID, exDate, progress);
+        const auto n = prices::DeleteDistribution(*dm, mlID, exDate, withTransactions, progress);
         if (!n)
             st = n.message();
     }
-    finishChange(change, st);
+    finishChange(st);
     updateButtons();
     goToRow(int(rows().size()) - 1);
     OvcDbTableDistributions->setFocus();
@@ -393,28 +383,19 @@ void TfrmEditDsbs::btnDeleteAllDsbsClick()
         setAllEnabled(true);
         return;
     }
+    const bool withTransactions =
+        !rows().empty() && MessageDlgCtr(Message::deleteQuestion(dsb::deleteAllTxQuestion())) == MR::Yes;
     const int mlID = appState().CurMLID;
     GuiProgress progress(ProgressBar1, stbText);
     // One change, as for a single distribution.
-    Transaction change(*dm);
-    std::vector<Day> days;
     Status st;
     {
         WaitCursor wait;
-        const auto deleted = dsb::DeleteAllDistributions(*dm, mlID, progress);
+        const auto deleted = prices::DeleteAllDistributions(*dm, mlID, withTransactions, progress);
         if (!deleted)
             st = deleted.message();
-        else
-            days = *deleted;
     }
-    reload();
-    if (st && !days.empty() && MessageDlgCtr(Message::deleteQuestion(dsb::deleteAllTxQuestion())) == MR::Yes) {
-        WaitCursor wait;
-        const auto n = dsb::DeleteAllDsbTransactions(*dm, mlID, days, progress);
-        if (!n)
-            st = n.message();
-    }
-    st = finishChange(change, st);
+    finishChange(st);
     if (st) {
         QApplication::beep();
         MessageDlgCtr(dsb::allDoneText(), MsgType::Information, Btn::OK);

@@ -24,7 +24,6 @@ class QToolButton;
 namespace orv {
 
 class TfrmDsbAddEdit;
-class Transaction;
 
 class TDsbListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -84,9 +83,8 @@ protected:
 
 private:
     void reload();
-    // Ends a delete: commits the change when st is a success, else rolls it back
-    // and shows st; then shows the list as stored. Returns the outcome.
-    Status finishChange(Transaction& change, Status st);
+    // After a delete: shows a refusal, reloads the list and clears the status.
+    void finishChange(const Status& st);
     void goToExDate(Day exDate);
     void updateButtons();
     void setAllEnabled(bool on);

@@ -108,6 +108,8 @@ bool TPriceGridModel::setData(const QModelIndex& index, const QVariant& value, i
 
 Qt::ItemFlags TPriceGridModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid())
+        return Qt::NoItemFlags;  // the root is no cell
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == 1)
         f |= Qt::ItemIsEditable;

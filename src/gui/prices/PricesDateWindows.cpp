@@ -3,6 +3,8 @@
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
+#include "core/masterlist/Grid.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "gui/base/GuiProgress.h"
@@ -35,17 +37,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QStringList columnHeadings(ORVDataModule& dm)
-{
-    QStringList h;
-    for (int i = 0; i < 100; ++i)
-        h << QString();
-    Query q = dm.query(QStringLiteral("SELECT ColNum, Heading FROM %1 WHERE ColNum BETWEEN 1 AND 100")
-                           .arg(ORVDataModule::qualified(store::TableId::MasterListColHdrs)));
-    while (q.next())
-        h[int(q.int64(0)) - 1] = q.text(1);
-    return h;
-}
 }  // namespace
 
 bool columnHasEntries(int colNum)
@@ -300,7 +291,7 @@ TfrmPricesActiveColumn::TfrmPricesActiveColumn(int colNum, QWidget* parent)
     bl->addWidget(lbl);
     bl->addWidget(cbMLColumns);
     if (ORVDataModule* dm = session::dataModule())
-        cbMLColumns->addItems(columnHeadings(*dm));
+        cbMLColumns->addItems(grid::loadHeadings(*dm));
     cbMLColumns->setCurrentIndex(std::clamp(col_, 0, cbMLColumns->count() - 1));
     connect(cbMLColumns, &QComboBox::activated, this, [this](int k) { cbMLColumnsChange(k); });
     buildLayout(box, btnClose);

@@ -2,6 +2,7 @@
 
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
@@ -235,35 +236,35 @@ void TfrmPricesOneFund::btnDeleteRecordsClick()
     ORVDataModule* dm = session::dataModule();
     if (!dm)
         return;
-    // The delete and the rewrite that follows it are one change: a failure of
-    // either leaves the issue as it was.
-    Transaction tx(*dm);
     std::vector<Day> days;
+    for (int r : grid->highlightedRows()) {
+        if (r < 0 || size_t(r) >= rows_.size())
+            continue;
+        days.push_back(rows_[size_t(r)].date);
+        rows_[size_t(r)].price = prices::NoPrice;
+    }
+    model_->reload();
+    // The delete and the save of the prices left are one change: a failure of
+    // either leaves the issue as it was.
+    Status st;
     {
         WaitCursor wait;
-        for (int r : grid->highlightedRows()) {
-            if (r < 0 || size_t(r) >= rows_.size())
-                continue;
-            days.push_back(rows_[size_t(r)].date);
-            rows_[size_t(r)].price = prices::NoPrice;
-        }
-        model_->reload();
-    }
-    const auto res = prices::DeletePricesOn(*dm, appState().CurMLID, days);
-    // Rewrites the remaining prices and recomputes holes and adjusted prices.
-    const bool saved = res && Save();
-    const Status committed = saved ? tx.commit() : Status(Message::error(QString()));
-    if (!saved || !committed) {
-        tx.rollback();
+        status->panel1->setText(prices::yearSaveStatusText(year_));
+        GuiProgress bar(status->progress, status->panel1);
+        const auto res = prices::DeleteYearRows(*dm, appState().CurMLID, days, rows_, bar);
         if (!res)
-            MessageDlgCtr(res.message());
-        else if (saved)
-            MessageDlgCtr(committed.message());
+            st = res.message();
+    }
+    status->clear();
+    if (st) {
+        changed_ = false;
+    } else {
+        MessageDlgCtr(st.message());
         // Shows the year as the tables still hold it.
         rows_ = prices::YearRows(*dm, appState().CurMLID, year_);
         model_->reload();
-        refreshDataRange();
     }
+    refreshDataRange();
     grid->setFocus();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "gui/base/GuiProgress.h"
@@ -127,28 +127,27 @@ void TfrmResetAdjPrices::bbtnOKClick()
     bbtnOK->setEnabled(false);
     btnSelectFunds->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    GuiProgress bar(status->progress, status->panel1);
-    Status failed;
+    GuiProgress bar(status->progress, status->panel1, [this] { return stopRequested_; });
+    std::vector<int> ids;
+    for (const MasterListRec& e : store::masterList(*dm))
+        if (e.Selected)
+            ids.push_back(e.MLID);
     int item = 0;
-    for (const MasterListRec& e : store::masterList(*dm)) {
-        if (!e.Selected)
-            continue;
+    const Result<int> done = prices::RebuildIssues(*dm, ids, bar, [&](int) {
+        if (item > 0) {
+            status->clear();
+            QApplication::processEvents();
+        }
         if (item < lbSelectedFunds->count())
             lbSelectedFunds->setCurrentRow(item);
         ++item;
-        failed = RebuildIssue(*dm, e.MLID, bar);
-        status->clear();
-        if (!failed)
-            break;
-        ++done_;
-        QApplication::processEvents();
-        if (stopRequested_)
-            break;
-    }
+    });
+    status->clear();
+    done_ = done ? *done : 0;
     QApplication::restoreOverrideCursor();
     running_ = false;
-    if (!failed)
-        MessageDlgCtr(failed.message());
+    if (!done)
+        MessageDlgCtr(done.message());
     accept();
 }
 

@@ -15,7 +15,7 @@
 #include "core/base/Progress.h"
 #include "core/distributions/Distributions.h"
 #include "core/portfolios/HoldingsSummary.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 
 #include <cmath>
 
@@ -38,13 +38,13 @@ int addPf(ORVDataModule& dm, const QString& name)
 // Prices on `weeks` weeks of weekdays from kMonday, all at `price`, rebuilt.
 void addPrices(ORVDataModule& dm, int ml, int weeks, double price)
 {
+    std::vector<std::pair<Day, double>> ps;
     for (int w = 0; w < weeks; ++w)
         for (int d = 0; d < 5; ++d)
-            if (!StorePrice(dm, ml, price, kMonday + w * 7 + d))
-                qFatal("price");
+            ps.emplace_back(kMonday + w * 7 + d, price);
     NullProgress p;
-    if (!RebuildIssue(dm, ml, p))
-        qFatal("rebuild");
+    if (!prices::StorePricesAndUpdate(dm, ml, ps, p))
+        qFatal("prices");
 }
 
 void addTxOfType(ORVDataModule& dm, int pf, int ml, Day date, const QString& side, double shares, const QString& type)
@@ -220,7 +220,7 @@ void TestDistributions::checks()
     DistributionRec r = dsbRec(is.ml, kMonday + exOffset, total, 0, 0, price, split);
     r.RecDate = r.ExDate + recOffset;
     NullProgress p;
-    const dsb::DsbCheck c = dsb::SaveDistribution(is.s.dm, r, std::nullopt, p);
+    const dsb::DsbCheck c = prices::SaveDistribution(is.s.dm, r, std::nullopt, p);
     if (message.isEmpty()) {
         QVERIFY2(c.ok(), qPrintable(c.status.message().text));
         QCOMPARE(distributionsOf(is.s.dm, is.ml).size(), size_t(1));
@@ -239,7 +239,7 @@ void TestDistributions::splitTotalAndAdjustedPrices()
     Issue is;
     DistributionRec r = dsbRec(is.ml, kMonday + 14, 99.0, 0, 0, 30.0, 2.0);
     NullProgress p;
-    QVERIFY(dsb::SaveDistribution(is.s.dm, r, std::nullopt, p).ok());
+    QVERIFY(prices::SaveDistribution(is.s.dm, r, std::nullopt, p).ok());
     QCOMPARE(r.Total, 30.0);
     const auto stored = distributionsOf(is.s.dm, is.ml);
     QCOMPARE(stored.size(), size_t(1));
@@ -249,14 +249,14 @@ void TestDistributions::splitTotalAndAdjustedPrices()
 
     // An edit moves the record and rebuilds: now a cash distribution a week later.
     DistributionRec e = dsbRec(is.ml, kMonday + 21, 3.0, 3.0, 0, 30.0, 0.0);
-    QVERIFY(dsb::SaveDistribution(is.s.dm, e, kMonday + 14, p).ok());
+    QVERIFY(prices::SaveDistribution(is.s.dm, e, kMonday + 14, p).ok());
     const auto after = distributionsOf(is.s.dm, is.ml);
     QCOMPARE(after.size(), size_t(1));
     QCOMPARE(after[0].ExDate, kMonday + 21);
     for (const auto& pr : pricesOf(is.s.dm, is.ml))
         QVERIFY(std::fabs(pr.AdjPrice - (pr.Date < kMonday + 21 ? 30.0 * 30.0 / 33.0 : 30.0)) < 1e-9);
 
-    QVERIFY(dsb::DeleteDistribution(is.s.dm, is.ml, kMonday + 21, p));
+    QVERIFY(prices::DeleteDistribution(is.s.dm, is.ml, kMonday + 21, false, p));
     QVERIFY(distributionsOf(is.s.dm, is.ml).empty());
     for (const auto& pr : pricesOf(is.s.dm, is.ml))
         QCOMPARE(pr.AdjPrice, 30.0);
@@ -268,18 +268,18 @@ void TestDistributions::duplicateExDate()
     NullProgress p;
     DistributionRec a = dsbRec(is.ml, kMonday + 7, 1.0, 1.0, 0, 30.0, 0);
     DistributionRec b = dsbRec(is.ml, kMonday + 14, 2.0, 2.0, 0, 30.0, 0);
-    QVERIFY(dsb::SaveDistribution(is.s.dm, a, std::nullopt, p).ok());
-    QVERIFY(dsb::SaveDistribution(is.s.dm, b, std::nullopt, p).ok());
+    QVERIFY(prices::SaveDistribution(is.s.dm, a, std::nullopt, p).ok());
+    QVERIFY(prices::SaveDistribution(is.s.dm, b, std::nullopt, p).ok());
     const auto pricesBefore = pricesOf(is.s.dm, is.ml);
 
     // A new one on an existing date, and an edit moved onto the other record's date.
     DistributionRec c = dsbRec(is.ml, kMonday + 7, 5.0, 0, 5.0, 30.0, 0);
-    dsb::DsbCheck r = dsb::SaveDistribution(is.s.dm, c, std::nullopt, p);
+    dsb::DsbCheck r = prices::SaveDistribution(is.s.dm, c, std::nullopt, p);
     QVERIFY(!r.ok());
     QCOMPARE(r.status.message().text, QStringLiteral("Disbritubion already exists for Ex-Date."));
     QCOMPARE(r.focus, dsb::DsbField::ExDate);
     DistributionRec moved = dsbRec(is.ml, kMonday + 7, 2.0, 2.0, 0, 30.0, 0);
-    QVERIFY(!dsb::SaveDistribution(is.s.dm, moved, kMonday + 14, p).ok());
+    QVERIFY(!prices::SaveDistribution(is.s.dm, moved, kMonday + 14, p).ok());
 
     const auto stored = distributionsOf(is.s.dm, is.ml);
     QCOMPARE(stored.size(), size_t(2));
@@ -289,7 +289,7 @@ void TestDistributions::duplicateExDate()
 
     // Editing a record without changing its date is not a duplicate.
     DistributionRec same = dsbRec(is.ml, kMonday + 7, 1.5, 1.5, 0, 30.0, 0);
-    QVERIFY(dsb::SaveDistribution(is.s.dm, same, kMonday + 7, p).ok());
+    QVERIFY(prices::SaveDistribution(is.s.dm, same, kMonday + 7, p).ok());
     QCOMPARE(distributionsOf(is.s.dm, is.ml)[0].Total, 1.5);
 }
 
@@ -424,11 +424,11 @@ void TestDistributions::deleteOneWithTransactions()
     QVERIFY(dm.exec("UPDATE " + ORVDataModule::qualified(TableId::Portfolio) + " SET Selected = 1"));
     NullProgress p;
     DistributionRec d = dsbRec(is.ml, ex, 1.0, 1.0, 0, 30.0, 0);
-    QVERIFY(dsb::SaveDistribution(dm, d, std::nullopt, p).ok());
+    QVERIFY(prices::SaveDistribution(dm, d, std::nullopt, p).ok());
 
-    QVERIFY(dsb::DeleteDistribution(dm, is.ml, ex, p));
-    const auto n = dsb::DeleteDsbTransactions(dm, is.ml, ex, p);
+    const auto n = prices::DeleteDistribution(dm, is.ml, ex, true, p);
     QVERIFY(n);
+    QVERIFY(distributionsOf(dm, is.ml).empty());
     QCOMPARE(*n, 3);
     QCOMPARE(transactionsOf(dm, a, is.ml).size(), size_t(2));
     QCOMPARE(transactionsOf(dm, b, is.ml).size(), size_t(2));
@@ -448,20 +448,30 @@ void TestDistributions::deleteAllDistributions()
     NullProgress p;
     for (Day ex : {kMonday + 7, kMonday + 14}) {
         DistributionRec d = dsbRec(is.ml, ex, 0.6, 0.6, 0, 30.0, 0);
-        QVERIFY(dsb::SaveDistribution(dm, d, std::nullopt, p).ok());
+        QVERIFY(prices::SaveDistribution(dm, d, std::nullopt, p).ok());
         QVERIFY(dsb::ReinvestAllPortfolios(dm, is.ml, dsb::DsbAmounts::of(d), p));
     }
     QCOMPARE(holding(dm, a, is.ml)->Shares, 104.04);
-    const auto days = dsb::DeleteAllDistributions(dm, is.ml, p);
-    QVERIFY(days);
-    QCOMPARE(*days, (std::vector<Day>{kMonday + 7, kMonday + 14}));
+    {
+        // Without the transactions: they stay.
+        Transaction keep(dm);
+        const auto gone = prices::DeleteAllDistributions(dm, is.ml, false, p);
+        QVERIFY(gone);
+        QCOMPARE(gone->exDates, (std::vector<Day>{kMonday + 7, kMonday + 14}));
+        QCOMPARE(gone->transactions, 0);
+        QVERIFY(distributionsOf(dm, is.ml).empty());
+        for (const auto& pr : pricesOf(dm, is.ml))
+            QCOMPARE(pr.AdjPrice, 30.0);
+        QCOMPARE(transactionsOf(dm, a, is.ml).size(), size_t(3));
+        QVERIFY(keep.rollback());
+    }
+    const auto gone = prices::DeleteAllDistributions(dm, is.ml, true, p);
+    QVERIFY(gone);
+    QCOMPARE(gone->exDates, (std::vector<Day>{kMonday + 7, kMonday + 14}));
+    QCOMPARE(gone->transactions, 2);
     QVERIFY(distributionsOf(dm, is.ml).empty());
     for (const auto& pr : pricesOf(dm, is.ml))
         QCOMPARE(pr.AdjPrice, 30.0);
-    QCOMPARE(transactionsOf(dm, a, is.ml).size(), size_t(3));  // kept until asked
-    const auto n = dsb::DeleteAllDsbTransactions(dm, is.ml, *days, p);
-    QVERIFY(n);
-    QCOMPARE(*n, 2);
     QCOMPARE(holding(dm, a, is.ml)->Shares, 100.0);
 }
 
@@ -528,7 +538,7 @@ void TestDistributions::oneChangeEach()
         if (ok)
             QCOMPARE(entered, 4);
     } else {
-        const auto n = dsb::DeleteDistributionWithTransactions(dm, is.ml, ex, true, p);
+        const auto n = prices::DeleteDistribution(dm, is.ml, ex, true, p);
         ok = n.ok();
         if (ok)
             QCOMPARE(*n, 4);
@@ -561,7 +571,7 @@ void TestDistributions::enterLaterWhereMissing()
         const Day ex = kMonday + 14;
         NullProgress p;
         DistributionRec d = split ? dsbRec(is.ml, ex, 0, 0, 0, 30.0, 2.0) : dsbRec(is.ml, ex, 0.6, 0.6, 0, 30.0, 0);
-        QVERIFY(dsb::SaveDistribution(dm, d, std::nullopt, p).ok());
+        QVERIFY(prices::SaveDistribution(dm, d, std::nullopt, p).ok());
         const dsb::DsbAmounts amounts = dsb::DsbAmounts::of(d);
         // A was entered at the time; C has only a usual buy that day.
         QCOMPARE(*dsb::ReinvestForPortfolio(dm, a, is.ml, QStringLiteral("All"), amounts), 1);

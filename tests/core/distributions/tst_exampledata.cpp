@@ -10,7 +10,7 @@
 #include "core/config/Session.h"
 #include "core/distributions/Distributions.h"
 #include "core/portfolios/PortfolioDirectory.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -203,7 +203,7 @@ private Q_SLOTS:
         for (const auto& e : ml) {
             const auto before = pricesOf(dm_, e.MLID);
             NullProgress p;
-            QVERIFY(RebuildIssue(dm_, e.MLID, p));
+            QVERIFY(prices::RebuildIssue(dm_, e.MLID, p));
             const auto after = pricesOf(dm_, e.MLID);
             QCOMPARE(after.size(), before.size());
             for (size_t i = 0; i < after.size(); ++i)

@@ -5,6 +5,7 @@
 // rolls everything back (no half-deleted issue) and keeps the portfolio list file;
 // the "[Pf]Multiple" list file is removed only for such an entry; the question
 // keeps the name as it is, three blanks on each side.
+#include "../../support/SeedRows.h"
 #include "../store/StoreFixture.h"
 
 #include "core/masterlist/AllocAssignments.h"
@@ -56,7 +57,7 @@ int addIssue(ORVDataModule& dm, const QString& name, int row, int prices)
         p.Date = 45000 + i;
         p.Price = 10.0 + i;
         p.AdjPrice = 10.0 + i;
-        if (!store::storePriceRow(dm, p))
+        if (!orv::testing::seedPriceRow(dm, p))
             qFatal("price");
     }
     for (int i = 0; i < 2; ++i) {
@@ -65,7 +66,7 @@ int addIssue(ORVDataModule& dm, const QString& name, int row, int prices)
         d.ExDate = 45001 + i;
         d.Total = 0.5;
         d.Income = 0.5;
-        if (!store::insertDistribution(dm, d))
+        if (!orv::testing::seedDistribution(dm, d))
             qFatal("distribution");
     }
     for (int pf = 1; pf <= 2; ++pf) {

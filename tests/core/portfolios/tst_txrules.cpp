@@ -5,6 +5,7 @@
 // the four views (rows, order, names), the bulk deletions that must remove exactly
 // the view's transactions and holdings, the refusals of the Transactions command,
 // the holding's parameters and the targets of entry for several portfolios.
+#include "../../support/SeedRows.h"
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
 #include "core/base/Progress.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
         p.MLID = f;
         p.Date = 45001;
         p.Price = 12.5;
-        QVERIFY(storePriceRow(s.dm, p).ok());
+        QVERIFY(orv::testing::seedPriceRow(s.dm, p).ok());
         QCOMPARE(tx::priceOnDate(s.dm, f, 45001), 12.5);
         QCOMPARE(tx::priceOnDate(s.dm, f, 45002), tx::kNoPriceOnDate);
         QCOMPARE(tx::priceOnDateText(tx::kNoPriceOnDate, formats().FmtPrice), QString("N/A"));
@@ -379,10 +380,10 @@ private Q_SLOTS:
         p.MLID = t.f;
         p.Date = 44000;
         p.Price = 2.0;
-        QVERIFY(storePriceRow(t.s.dm, p).ok());
+        QVERIFY(orv::testing::seedPriceRow(t.s.dm, p).ok());
         p.Date = 44001;
         p.Price = 3.0;
-        QVERIFY(storePriceRow(t.s.dm, p).ok());
+        QVERIFY(orv::testing::seedPriceRow(t.s.dm, p).ok());
         QVERIFY(tx::setHoldingParameters(t.s.dm, t.a, t.f, "None", "ACC", "555").ok());
         const auto one = tx::viewTotals(t.s.dm, TxView::PortfolioIssue, t.a, t.f);
         QVERIFY(one.hasHolding && one.hasPrice);
@@ -439,7 +440,7 @@ private Q_SLOTS:
             p.MLID = ml;
             p.Date = 45000;
             p.Price = 1;
-            QVERIFY(storePriceRow(s.dm, p).ok());
+            QVERIFY(orv::testing::seedPriceRow(s.dm, p).ok());
         }
         const Status st = tx::checkIssueForTransactions(s.dm, *masterListEntry(s.dm, ml));
         QCOMPARE(st.ok() ? QString() : st.message().text, refusal);

@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace orvtest {
 
@@ -67,6 +70,35 @@ inline Generated generate(QRandomGenerator& rng)
         g.dsbs.push_back(d);
     }
     return g;
+}
+
+// A history as "day:price/adjusted" items, days counted from base(), "-" for a
+// filled hole; for failure messages.
+inline QString show(const History& h)
+{
+    QStringList out;
+    for (const auto& p : h)
+        out << QStringLiteral("%1:%2/%3")
+                   .arg(p.date - base())
+                   .arg(p.price ? QString::number(*p.price, 'g', 17) : QStringLiteral("-"))
+                   .arg(p.adjPrice, 0, 'g', 17);
+    return out.join(QLatin1Char(' '));
+}
+
+// Same dates and prices, and adjusted prices equal (or within 1e-12 relative).
+inline bool nearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); }
+
+inline bool sameHistory(const History& got, const History& want, bool exact)
+{
+    if (got.size() != want.size())
+        return false;
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i].date != want[i].date || got[i].price != want[i].price)
+            return false;
+        if (exact ? got[i].adjPrice != want[i].adjPrice : !nearlyEqual(got[i].adjPrice, want[i].adjPrice))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace orvtest

@@ -72,32 +72,6 @@ std::vector<Dsb> parseDsbs(const QString& s)
     return out;
 }
 
-QString show(const History& h)
-{
-    QStringList out;
-    for (const auto& p : h)
-        out << QStringLiteral("%1:%2/%3")
-                   .arg(p.date - base())
-                   .arg(p.price ? QString::number(*p.price, 'g', 17) : QStringLiteral("-"))
-                   .arg(p.adjPrice, 0, 'g', 17);
-    return out.join(QLatin1Char(' '));
-}
-
-bool close(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); }
-
-bool sameHistory(const History& got, const History& want, bool exact)
-{
-    if (got.size() != want.size())
-        return false;
-    for (size_t i = 0; i < got.size(); ++i) {
-        if (got[i].date != want[i].date || got[i].price != want[i].price)
-            return false;
-        if (exact ? got[i].adjPrice != want[i].adjPrice : !close(got[i].adjPrice, want[i].adjPrice))
-            return false;
-    }
-    return true;
-}
-
 // ------------------------------------------------------------- plain reference
 // Written independently of the engine: days are enumerated one by one, and each
 // record's factor is the product over all distributions, taken one at a time.

@@ -5,9 +5,10 @@
 // rewriting rows that did not change, a failing write leaving part of a pass in
 // the tables or a transaction open, trimming and distribution deletion removing
 // too much or too little, and a run over several issues ignoring Stop.
+#include "../../support/SeedRows.h"
 #include "../store/StoreFixture.h"
 #include "HistoryGen.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 
 #include <QtTest>
 
@@ -43,7 +44,7 @@ void insertDsbs(ORVDataModule& dm, int mlID, const std::vector<Dsb>& dsbs)
         r.Income = d.total;
         r.ReinvestPri = d.reinvestPri;
         r.SplitFactor = 1.0;
-        const auto res = store::insertDistribution(dm, r);
+        const auto res = orv::testing::seedDistribution(dm, r);
         if (!res)
             qFatal("insert failed: %s", qPrintable(res.message().text));
     }
@@ -55,17 +56,6 @@ History readHistory(ORVDataModule& dm, int mlID)
     for (const PriceRec& r : store::pricesOf(dm, mlID))
         h.push_back({r.Date, r.Price, r.AdjPrice});
     return h;
-}
-
-QString show(const History& h)
-{
-    QStringList out;
-    for (const auto& p : h)
-        out << QStringLiteral("%1:%2/%3")
-                   .arg(p.date - base())
-                   .arg(p.price ? QString::number(*p.price, 'g', 17) : QStringLiteral("-"))
-                   .arg(p.adjPrice, 0, 'g', 17);
-    return out.join(QLatin1Char(' '));
 }
 
 #define COMPARE_HISTORY(got, want)                                                                    \
@@ -122,8 +112,8 @@ class TestAdjPrices : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Generated issues rebuilt through the tables give what the in-memory engine
-    // gives, by the combined operation and by the single steps, and the issue
-    // stored between them is not touched.
+    // gives, one issue alone or several in one run, and the issue stored between
+    // them is not touched.
     void rebuildMatchesEngine_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -156,8 +146,7 @@ private Q_SLOTS:
         QCOMPARE(bar.stepped, bar.maximum);
 
         NullProgress none;
-        QVERIFY(FillHolesAndResetAdjPrices(s.dm, b, none).ok());
-        QVERIFY(AdjustForDsbs(s.dm, b, none).ok());
+        QCOMPARE(RebuildIssues(s.dm, {b}, none).value(), 1);
         COMPARE_HISTORY(readHistory(s.dm, b), want);
 
         COMPARE_HISTORY(readHistory(s.dm, other), otherRows);
@@ -178,13 +167,14 @@ private Q_SLOTS:
         prices::AdjustForDsbs(want2, all);
         QVERIFY(ResetAndAdjustForDsbs(s.dm, a, none).ok());
         COMPARE_HISTORY(readHistory(s.dm, a), want2);
-        QVERIFY(ResetAdjPrices(s.dm, a, none).ok());
-        QVERIFY(AdjustForDsbs(s.dm, a, none).ok());
-        COMPARE_HISTORY(readHistory(s.dm, a), want2);
+        writes.reset();
+        QVERIFY(ResetAndAdjustForDsbs(s.dm, a, none).ok());
+        QCOMPARE(writes.count(), 0);
     }
 
     // Prices stored on a rebuilt issue: the update rule leaves it as a full rebuild
-    // would, and the incremental path writes only the rows it has to.
+    // would, and the incremental path writes only the rows it has to (maxWrites,
+    // besides the stored prices themselves).
     void updateAfterStoredPrices_data()
     {
         QTest::addColumn<QString>("days");  // offsets from the first Monday, "+price" each
@@ -221,20 +211,18 @@ private Q_SLOTS:
         const PriceDateRange before = GetPriceDateRange(s.dm, id);
         QCOMPARE(before.first, base());
         QCOMPARE(before.last, base() + 25);
-        Day lo = 1 << 30, hi = -(1 << 30);
+        std::vector<std::pair<Day, double>> stored;
         for (const QString& tok : days.split(' ')) {
             const QStringList f = tok.split('+');
-            const Day d = base() + f[0].toInt();
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
-            QVERIFY(StorePrice(s.dm, id, f[1].toDouble(), d).ok());
+            stored.emplace_back(base() + f[0].toInt(), f[1].toDouble());
         }
         WriteCounter writes(s.dm);
         RecordingProgress bar;
-        QVERIFY(UpdateAfterPricesStored(s.dm, id, before, lo, hi, bar).ok());
+        QVERIFY(StorePricesAndUpdate(s.dm, id, stored, bar).ok());
         QCOMPARE(bar.statuses.contains(holesStatusText()), incremental);
         QCOMPARE(bar.statuses.last(), QString());
-        QVERIFY2(writes.count() <= maxWrites, qPrintable(QString::number(writes.count())));
+        const int upkeepWrites = writes.count() - int(stored.size());
+        QVERIFY2(upkeepWrites <= maxWrites, qPrintable(QString::number(upkeepWrites)));
 
         const History got = readHistory(s.dm, id);
         std::vector<Dsb> dsbs;
@@ -295,6 +283,7 @@ private Q_SLOTS:
         QCOMPARE(t.recordCount(), int(want.size()));
     }
 
+    // A delete of prices trims the unpriced records at both ends.
     void trimNullPriceEnds_data()
     {
         QTest::addColumn<QString>("rows");  // offset, "-" for a null price
@@ -323,16 +312,24 @@ private Q_SLOTS:
         };
         insertHistory(s.dm, id, parse(rows));
         insertHistory(s.dm, other, parse("0- 1 2-"));
-        QVERIFY(TrimNullPriceEnds(s.dm, id).ok());
-        COMPARE_HISTORY(readHistory(s.dm, id), parse(kept));
+        NullProgress none;
+        // A day without a record: nothing is deleted, the ends are trimmed.
+        QCOMPARE(DeletePricesOn(s.dm, id, {base() + 20}, none).value(), 0);
+        History want = parse(kept);
+        RebuildHistory(want, {}, false);
+        COMPARE_HISTORY(readHistory(s.dm, id), want);
         QCOMPARE(readHistory(s.dm, other).size(), size_t(3));
     }
 
+    // A delete of prices deletes the distributions later than the new last price,
+    // all of them when no price is left.
     void deleteDsbsAfterDate()
     {
         OpenStore s;
         const int id = int(addML(s.dm, "F", 1, 0));
         const int other = int(addML(s.dm, "G", 2, 0));
+        insertHistory(s.dm, id, {{base(), 10.0, 10.0}, {base() + 3, 10.0, 10.0}, {base() + 4, 10.0, 10.0},
+                                 {base() + 7, 10.0, 10.0}});
         insertDsbs(s.dm, id,
                    {{base() + 1, 1, 10}, {base() + 4, 1, 10}, {base() + 5, 1, 10}, {base() + 6, 1, 10},
                     {base() + 9, 1, 10}});
@@ -348,11 +345,13 @@ private Q_SLOTS:
                           {id, double(base() + 9)})
                     .ok());
         QCOMPARE(GetLatestExDate(s.dm, id).exDate, base() + 9);
-        // Three distributions later than the date: all three go.
-        QVERIFY(DeleteDsbsAfterDate(s.dm, id, base() + 4).ok());
+        // The last price goes, day 4 is the new last: the three later go.
+        NullProgress none;
+        QCOMPARE(DeletePricesOn(s.dm, id, {base() + 7}, none).value(), 1);
         QCOMPARE(store::distributionsOf(s.dm, id).size(), size_t(2));
         QCOMPARE(GetLatestExDate(s.dm, id).exDate, base() + 4);
-        QVERIFY(DeleteDsbsAfterDate(s.dm, id, -1).ok());
+        QCOMPARE(DeletePricesOn(s.dm, id, {base(), base() + 3, base() + 4}, none).value(), 3);
+        QVERIFY(store::pricesOf(s.dm, id).empty());
         QVERIFY(!GetLatestExDate(s.dm, id).hasDsbs);
         QCOMPARE(GetLatestExDate(s.dm, id).exDate, -1);
         QCOMPARE(store::distributionsOf(s.dm, other).size(), size_t(1));
@@ -366,17 +365,19 @@ private Q_SLOTS:
         QVERIFY(!none.hasPrices);
         QCOMPARE(none.first, -1);
         QCOMPARE(none.last, -1);
-        QVERIFY(StorePrice(s.dm, id, 12.5, base() + 3).ok());
-        QVERIFY(StorePrice(s.dm, id, 11.0, base() + 1).ok());
-        QVERIFY(StorePrice(s.dm, id, 13.0, base() + 3).ok());  // edits the record
+        NullProgress bar;
+        QVERIFY(StorePricesAndUpdate(s.dm, id, {{base() + 3, 12.5}}, bar).ok());
+        QVERIFY(StorePricesAndUpdate(s.dm, id, {{base() + 1, 11.0}}, bar).ok());
+        QVERIFY(StorePricesAndUpdate(s.dm, id, {{base() + 3, 13.0}}, bar).ok());  // edits the record
         const History h = readHistory(s.dm, id);
-        COMPARE_HISTORY(h, (History{{base() + 1, 11.0, 11.0}, {base() + 3, 13.0, 13.0}}));
+        COMPARE_HISTORY(h, (History{{base() + 1, 11.0, 11.0}, {base() + 2, std::nullopt, 11.0},
+                                    {base() + 3, 13.0, 13.0}}));
         const PriceDateRange r = GetPriceDateRange(s.dm, id);
         QVERIFY(r.hasPrices);
         QCOMPARE(r.first, base() + 1);
         QCOMPARE(r.last, base() + 3);
-        QVERIFY(!StorePrice(s.dm, id, std::nan(""), base() + 4).ok());
-        QCOMPARE(readHistory(s.dm, id).size(), size_t(2));
+        QVERIFY(!StorePricesAndUpdate(s.dm, id, {{base() + 4, std::nan("")}}, bar).ok());
+        QCOMPARE(readHistory(s.dm, id).size(), size_t(3));
     }
 
     // Stop pressed while the first issue is rebuilt: that issue is finished, the

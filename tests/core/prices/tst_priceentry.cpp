@@ -9,9 +9,10 @@
 // delete that leaves distributions after the last price or trailing holes; a
 // refused write leaving part of a batch stored; and a price dated after today
 // taken by any writer (one mistyped year filled millions of holes).
+#include "../../support/SeedRows.h"
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
-#include "core/prices/PriceEntry.h"
+#include "core/prices/PriceHistory.h"
 
 #include <QtTest>
 #include <cmath>
@@ -33,15 +34,13 @@ void addDsb(ORVDataModule& dm, int mlID, Day ex, double total, double reinvest)
     r.Total = r.Income = total;
     r.ReinvestPri = reinvest;
     r.SplitFactor = 1.0;
-    QVERIFY(store::insertDistribution(dm, r).ok());
+    QVERIFY(orv::testing::seedDistribution(dm, r).ok());
 }
 
 void storeAndRebuild(ORVDataModule& dm, int mlID, const std::vector<std::pair<Day, double>>& ps)
 {
     NullProgress bar;
-    for (const auto& [day, v] : ps)
-        QVERIFY(StorePrice(dm, mlID, v, day).ok());
-    QVERIFY(RebuildIssue(dm, mlID, bar).ok());
+    QVERIFY(StorePricesAndUpdate(dm, mlID, ps, bar).ok());
 }
 
 std::optional<PriceRec> on(ORVDataModule& dm, int mlID, Day day) { return store::priceOn(dm, mlID, day); }
@@ -238,15 +237,16 @@ private Q_SLOTS:
         QVERIFY(!rowChanged(rows[1]));
     }
 
-    // Deleting prices cascades to the distributions after the new last price and
-    // trims trailing holes; deleting the last price deletes every distribution.
+    // Deleting prices cascades to the distributions after the new last price,
+    // trims trailing holes and rebuilds the issue; deleting the last price deletes
+    // every distribution.
     void deleteCascade_data()
     {
         QTest::addColumn<QList<int>>("deleteDays");  // days of January 2024
         QTest::addColumn<int>("recordsLeft");
         QTest::addColumn<int>("dsbsLeft");
         QTest::newRow("newest price") << QList<int>{19} << 5 << 1;
-        QTest::newRow("middle price") << QList<int>{12} << 9 << 2;
+        QTest::newRow("middle price") << QList<int>{12} << 10 << 2;  // the day becomes a filled hole
         QTest::newRow("every price") << QList<int>{8, 12, 19} << 0 << 0;
         QTest::newRow("a hole day") << QList<int>{9} << 10 << 2;
     }
@@ -263,7 +263,8 @@ private Q_SLOTS:
         std::vector<Day> days;
         for (int x : deleteDays)
             days.push_back(d(2024, 1, x));
-        const auto res = DeletePricesOn(s.dm, a, days);
+        NullProgress bar;
+        const auto res = DeletePricesOn(s.dm, a, days, bar);
         QVERIFY(res.ok());
         QCOMPARE(int(store::pricesOf(s.dm, a).size()), recordsLeft);
         QCOMPARE(int(store::distributionsOf(s.dm, a).size()), dsbsLeft);

@@ -3,6 +3,7 @@
 // date, a security wrongly kept in or left out of a view, rows out of name
 // order, the Portfolio % of an all-zero portfolio, the blank line every fifth
 // row, and a second portfolio that does not start on its own page.
+#include "../../support/SeedRows.h"
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
 #include "core/portfolios/HoldingsSummary.h"
@@ -33,7 +34,7 @@ void addPrice(ORVDataModule& dm, int ml, Day day, std::optional<double> price)
     p.Date = day;
     p.Price = price;
     p.AdjPrice = price.value_or(0);
-    if (!storePriceRow(dm, p).ok())
+    if (!orv::testing::seedPriceRow(dm, p).ok())
         qFatal("price not stored");
 }
 

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "../../support/SeedRows.h"
 #include "../../support/SessionFixture.h"
 
 namespace orv::testing {
@@ -61,7 +62,7 @@ public:
         p.Date = day;
         p.Price = price;
         p.AdjPrice = price;
-        auto st = store::storePriceRow(dm(), p);
+        auto st = orv::testing::seedPriceRow(dm(), p);
         if (!st.ok())
             qWarning() << "storePriceRow" << st.message().text;
     }
@@ -71,7 +72,7 @@ public:
         d.MLID = mlID;
         d.ExDate = d.RecDate = d.PayDate = exDate;
         d.Total = d.Income = total;
-        auto id = store::insertDistribution(dm(), d);
+        auto id = orv::testing::seedDistribution(dm(), d);
         if (!id.ok())
             qWarning() << "insertDistribution" << id.message().text;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the data store tests: a temporary folder with template tables written
 // from the schema and a data path made from them, and short ways to add rows.
+#include "../../support/SeedRows.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -101,7 +102,7 @@ inline int issueWithPrices(orv::ORVDataModule& dm, int n, const QString& name = 
     const int id = int(addML(dm, name, 1, 0));
     orv::Transaction tx(dm);
     for (int i = 0; i < n; ++i)
-        if (!orv::store::storePriceRow(dm, orv::PriceRec{id, 30000 + i, 10.0 + i % 7, 10.0 + i % 7}).ok())
+        if (!orv::testing::seedPriceRow(dm, orv::PriceRec{id, 30000 + i, 10.0 + i % 7, 10.0 + i % 7}).ok())
             qFatal("cannot store a price");
     if (!tx.commit().ok())
         qFatal("cannot commit prices");

@@ -7,6 +7,7 @@
 // are removed; a damaged page is reported by file name and stops every commit;
 // and a batch that fails half-way must leave none of its writes in any of the
 // table files it touched (two attached files here), nested or not.
+#include "../../support/SeedRows.h"
 #include "StoreFixture.h"
 
 #include "core/store/DataLock.h"
@@ -136,7 +137,7 @@ private Q_SLOTS:
             QVERIFY(tx.started());
             addML(s.dm, "Fund", 1, 0);  // MasterList.FF2
             PriceRec p{1, 46000, 10.0, 10.0};
-            QVERIFY(storePriceRow(s.dm, p).ok());  // Prices.FF2
+            QVERIFY(orv::testing::seedPriceRow(s.dm, p).ok());  // Prices.FF2
             // A failing write stops the batch; leaving the scope rolls back.
             QVERIFY(!insertRow(s.dm, TableId::Portfolio, {{"LongName", "no short name"}}).ok());
         }
@@ -148,7 +149,7 @@ private Q_SLOTS:
         {
             Transaction tx(s.dm);
             addML(s.dm, "Fund", 1, 0);
-            QVERIFY(storePriceRow(s.dm, PriceRec{1, 46000, 10.0, 10.0}).ok());
+            QVERIFY(orv::testing::seedPriceRow(s.dm, PriceRec{1, 46000, 10.0, 10.0}).ok());
             QVERIFY(tx.commit().ok());
         }
         s.dm.close();
@@ -264,7 +265,7 @@ private Q_SLOTS:
     void failedReadIsAnErrorNotTheEnd()
     {
         OpenStore s;
-        QVERIFY(storePriceRow(s.dm, PriceRec{1, 46000, 10.0, 10.0}).ok());
+        QVERIFY(orv::testing::seedPriceRow(s.dm, PriceRec{1, 46000, 10.0, 10.0}).ok());
         QVERIFY(s.dm.exec(QStringLiteral("DROP TABLE \"Prices\".\"Prices\"")).ok());
         int rows = 0;
         const Status st = forEachPrice(s.dm, 1, std::nullopt, std::nullopt, [&](const PriceRec&) { ++rows; });
@@ -494,7 +495,7 @@ int main(int argc, char** argv)
                 return 6;
         } else {
             addML(dm, "Half Done", 2, 0);
-            if (!store::storePriceRow(dm, PriceRec{1, 46000, 1.0, 1.0}).ok())
+            if (!orv::testing::seedPriceRow(dm, PriceRec{1, 46000, 1.0, 1.0}).ok())
                 return 7;
         }
         std::fflush(stdout);

@@ -4,6 +4,7 @@
 // required-field and length refusals, identifier reuse after deleting the top
 // entry, the Friday-only price filter and the Master List text filter, and cursors
 // that keep showing rows another writer changed.
+#include "../../support/SeedRows.h"
 #include "StoreFixture.h"
 
 using namespace orv;
@@ -22,7 +23,7 @@ void addPrice(ORVDataModule& dm, int ml, Day d, double p)
     r.Date = d;
     r.Price = p;
     r.AdjPrice = p;
-    QVERIFY(storePriceRow(dm, r).ok());
+    QVERIFY(orv::testing::seedPriceRow(dm, r).ok());
 }
 
 void addDsb(ORVDataModule& dm, int ml, Day ex, double total)
@@ -36,7 +37,7 @@ void addDsb(ORVDataModule& dm, int ml, Day ex, double total)
     r.Income = total;
     r.SplitFactor = 1.0;
     r.ReinvestPri = 10;
-    QVERIFY(insertDistribution(dm, r).ok());
+    QVERIFY(orv::testing::seedDistribution(dm, r).ok());
 }
 }  // namespace
 
@@ -376,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(t.recordCount(), 2);
         QCOMPARE(t.floatValue("Price"), 5.0);  // still on the same record
         PriceRec r{1, kThu, 7.5, 7.5};
-        QVERIFY(storePriceRow(s.dm, r).ok());  // replaces, does not add
+        QVERIFY(orv::testing::seedPriceRow(s.dm, r).ok());  // replaces, does not add
         QCOMPARE(t.recordCount(), 2);
         QCOMPARE(t.floatValue("Price"), 7.5);
         QCOMPARE(pricesOf(s.dm, 1).size(), size_t(2));

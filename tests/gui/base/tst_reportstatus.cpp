@@ -11,7 +11,7 @@
 #include <QStatusBar>
 
 #include "../../core/select/SelectFixture.h"
-#include "core/prices/AdjPrices.h"
+#include "core/prices/PriceHistory.h"
 #include "gui/base/GuiProgress.h"
 #include "gui/base/ReportStatus.h"
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
             void step(int by) override { inner.step(by); }
             bool cancelled() const override { return inner.cancelled(); }
         } spy(gui, w);
-        auto done = RebuildIssues(fx.dm(), ids, spy);
+        auto done = prices::RebuildIssues(fx.dm(), ids, spy);
         QVERIFY(done.ok());
         QVERIFY2(done.value() < 5, qPrintable(QString::number(done.value())));
         QVERIFY(done.value() >= 1);

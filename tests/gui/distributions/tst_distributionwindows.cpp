@@ -24,13 +24,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAbstractItemModelTester>
 
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/distributions/Distributions.h"
 #include "core/portfolios/HoldingsSummary.h"
-#include "core/prices/PriceEntry.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "gui/base/MessageDlg.h"
@@ -331,7 +332,7 @@ private Q_SLOTS:
         DistributionRec r = dsb::newDistribution(fund_, kMonday + 7);
         r.Total = r.Income = 0.3;
         r.ReinvestPri = 25;
-        QVERIFY(dsb::SaveDistribution(dm(), r, std::nullopt, p).ok());
+        QVERIFY(prices::SaveDistribution(dm(), r, std::nullopt, p).ok());
         RecordingMessageSink sink;
         TfrmEditDsbs w;
         w.show();
@@ -393,12 +394,14 @@ private Q_SLOTS:
             DistributionRec r = dsb::newDistribution(fund_, ex);
             r.Total = r.Income = 0.5;
             r.ReinvestPri = 25;
-            QVERIFY(dsb::SaveDistribution(dm(), r, std::nullopt, p).ok());
+            QVERIFY(prices::SaveDistribution(dm(), r, std::nullopt, p).ok());
             QVERIFY(dsb::ReinvestAllPortfolios(dm(), fund_, dsb::DsbAmounts::of(r), p).ok());
         }
         buy(pfB_, fund_, kMonday + 14, 1);  // a usual buy on the ex-date stays
         RecordingMessageSink sink;
         TfrmEditDsbs w;
+        QAbstractItemModelTester modelCheck(w.OvcDbTableDistributions->model(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
         w.show();
         QCOMPARE(w.currentRow(), 1);  // opens on the newest
 
@@ -439,7 +442,7 @@ private Q_SLOTS:
         DistributionRec r = dsb::newDistribution(fund_, kMonday + 14);
         r.Total = r.Income = 1.0;
         r.ReinvestPri = 20;
-        QVERIFY(dsb::SaveDistribution(dm(), r, std::nullopt, p).ok());
+        QVERIFY(prices::SaveDistribution(dm(), r, std::nullopt, p).ok());
         // Entered in A at the time; B and C were skipped.
         QCOMPARE(*dsb::ReinvestForPortfolio(dm(), pfA_, fund_, "CapGain", dsb::DsbAmounts::of(r)), 1);
 

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "../../support/SeedRows.h"
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
@@ -296,7 +297,7 @@ private Q_SLOTS:
             p.MLID = beta_;
             p.Date = 45300 + d;
             p.Price = 10;
-            QVERIFY(store::storePriceRow(*dm_, p).ok());
+            QVERIFY(orv::testing::seedPriceRow(*dm_, p).ok());
         }
         TransactionRec t;
         t.PfID = 1;

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "../../support/SeedRows.h"
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
@@ -63,7 +64,7 @@ private:
             p.MLID = id;
             p.Date = day;
             p.Price = price;
-            store::storePriceRow(dm(), p);
+            orv::testing::seedPriceRow(dm(), p);
         }
         return id;
     }

@@ -17,10 +17,11 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "../../support/SeedRows.h"
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
-#include "core/prices/PriceEntry.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "gui/base/MessageDlg.h"
@@ -31,6 +32,7 @@
 #include "gui/prices/ResetAdjPrices.h"
 #include <QListWidget>
 #include <QTimer>
+#include <QAbstractItemModelTester>
 #include "../../support/SessionFixture.h"
 
 using namespace orv;
@@ -103,6 +105,7 @@ private Q_SLOTS:
         RecordingMessageSink sink;
         setCurrent(fund_);
         TfrmPricesOneFund w;
+        QAbstractItemModelTester modelCheck(w.grid->priceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(w.windowTitle(), QStringLiteral("Edit Prices"));
         QCOMPARE(w.width(), 520);
         QCOMPARE(w.lblDataRange->text(), QStringLiteral("No data entered."));
@@ -174,12 +177,13 @@ private Q_SLOTS:
         dsb.Total = dsb.Income = 1;
         dsb.ReinvestPri = 10;
         dsb.SplitFactor = 1;
-        QVERIFY(store::insertDistribution(dm(), dsb).ok());
+        QVERIFY(orv::testing::seedDistribution(dm(), dsb).ok());
 
         RecordingMessageSink sink;
         sink.answers = {MR::Yes};
         setCurrent(fund_);
         TfrmPricesOneFund w;
+        QAbstractItemModelTester modelCheck(w.grid->priceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         w.OvcNumericFieldYearEntry->setValue(2024);
         w.btnDisplayPricesForYearClick();
         const int wed = rowOf(w.rows(), d(2024, 1, 10));
@@ -361,6 +365,7 @@ private Q_SLOTS:
         storePrices(fund_, {{d(2024, 1, 8), 10.0}});
         RecordingMessageSink sink;
         TfrmPricesActiveColumn w(0);
+        QAbstractItemModelTester modelCheck(w.grid->priceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(w.windowTitle(), QStringLiteral("Edit Prices - By Master List Column"));
         QCOMPARE(w.cbMLColumns->count(), 100);
         QCOMPARE(w.cbMLColumns->currentIndex(), 0);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "../../support/SeedRows.h"
 #include "MainFixture.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/select/QuickMLReport.h"
@@ -40,7 +41,7 @@ private Q_SLOTS:
         p.Date = dayFromDate(QDate(2026, 2, 2));
         p.Price = 8.0;
         p.AdjPrice = 8.0;
-        QVERIFY(store::storePriceRow(fx.dm(), p).ok());
+        QVERIFY(orv::testing::seedPriceRow(fx.dm(), p).ok());
         PortfolioRec pf;
         pf.ShortName = QStringLiteral("Tiny");
         auto pfID = store::insertPortfolio(fx.dm(), pf);
