@@ -2,8 +2,9 @@
 // Typed rows of the tables and direct queries for bulk work, so that engines and
 // reports need not walk a cursor. Readers return rows in the order of the named
 // index they mention. Writers check required fields and lengths like a cursor post,
-// report the change to open cursors, and run no table rule: a writer of
-// Transactions calls UpdateHoldingsSummary itself.
+// report the change to open cursors, and run no table rule. Transactions and
+// TransxSummary are written only by the ledger (core/portfolios/Ledger.h),
+// Portfolio only by the portfolio directory.
 
 #include "core/base/Dates.h"
 #include "core/base/Message.h"
@@ -135,14 +136,12 @@ Result<qint64> insertDistribution(ORVDataModule& dm, const DistributionRec& r);
 std::vector<PortfolioRec> portfolios(ORVDataModule& dm);
 void forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn);
 std::optional<PortfolioRec> portfolio(ORVDataModule& dm, int pfID);
-Result<qint64> insertPortfolio(ORVDataModule& dm, const PortfolioRec& r);
 
 // Transactions: one holding (IndxPfIDMLID), one portfolio (IndxPfIDDate), one
 // issue in all portfolios (IndxMLID); all in date order, then entry order.
 std::vector<TransactionRec> transactionsOf(ORVDataModule& dm, int pfID, int mlID);
 std::vector<TransactionRec> transactionsOfPortfolio(ORVDataModule& dm, int pfID);
 std::vector<TransactionRec> transactionsOfIssue(ORVDataModule& dm, int mlID);
-Result<qint64> insertTransaction(ORVDataModule& dm, const TransactionRec& r);
 
 // TransxSummary
 std::vector<TransxSummaryRec> holdingsOf(ORVDataModule& dm, int pfID);  // IndxPfID order

@@ -17,7 +17,7 @@ int addPf(ORVDataModule& dm, const QString& name)
 {
     PortfolioRec r;
     r.ShortName = name;
-    const auto id = insertPortfolio(dm, r);  // direct insert: names the dialog would refuse too
+    const auto id = insertRow(dm, TableId::Portfolio, toFields(r));  // direct insert: names the dialog would refuse too
     if (!id)
         qFatal("portfolio insert failed: %s", qPrintable(id.message().text));
     return int(*id);
