@@ -148,7 +148,7 @@ inline void fillTransactions(orv::ORVDataModule& dm, int count, const char* benc
     for (int p = 1; p <= 20; ++p) {
         PortfolioRec r;
         r.ShortName = QStringLiteral("PF%1").arg(p);
-        if (!store::insertPortfolio(dm, r))
+        if (!store::insertRow(dm, store::TableId::Portfolio, store::toFields(r)))
             die(bench, "portfolio insert");
     }
     for (int i = 1; i <= 200; ++i) {

@@ -15,6 +15,8 @@
 
 #include "core/base/Progress.h"
 #include "core/portfolios/HoldingsSummary.h"
+#include "core/portfolios/Ledger.h"
+#include "core/prices/AdjPrices.h"
 #include "core/prices/PriceHistory.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataModule.h"
@@ -65,8 +67,7 @@ private:
         t.Shares = shares;
         t.Amount = shares * 25;
         t.Type = "Usual";
-        QVERIFY(store::insertTransaction(dm, t).ok());
-        QVERIFY(UpdateHoldingsSummary(dm, pf, fund_).ok());
+        QVERIFY(ledger::addTransaction(dm, t).ok());
     }
 
 private Q_SLOTS:
@@ -99,7 +100,7 @@ private Q_SLOTS:
             }
             PortfolioRec pf;
             pf.ShortName = "P";
-            pf_ = int(*store::insertPortfolio(dm, pf));
+            pf_ = int(*store::insertRow(dm, store::TableId::Portfolio, store::toFields(pf)));
             buy(dm, pf_, 200);
         });
     }
@@ -176,8 +177,7 @@ private Q_SLOTS:
             t.Shares = 1;
             t.Amount = 25;
             t.Type = "Usual";
-            QVERIFY(store::insertTransaction(dm, t).ok());
-            QVERIFY(UpdateHoldingsSummary(dm, pf_, fund_).ok());
+            QVERIFY(ledger::addTransaction(dm, t).ok());
         });
 
         r = cli({"dsb", "delete", "Fund", iso(kMonday + 22)});
@@ -213,7 +213,7 @@ private Q_SLOTS:
         withData([&](ORVDataModule& dm) {
             PortfolioRec pf;
             pf.ShortName = "Late";
-            late = int(*store::insertPortfolio(dm, pf));
+            late = int(*store::insertRow(dm, store::TableId::Portfolio, store::toFields(pf)));
             buy(dm, late, 100);
         });
         r = cli({"dsb", "reinvest", "Fund", ex});

@@ -84,7 +84,7 @@ private:
         t.Shares = 5;
         t.Amount = 50;
         t.Type = "Usual";
-        store::insertTransaction(dm, t);
+        store::insertRow(dm, store::TableId::Transactions, store::toFields(t));
         TransxSummaryRec h;
         h.PfID = 1;
         h.MLID = ml;

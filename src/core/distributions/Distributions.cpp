@@ -3,11 +3,10 @@
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
 #include "core/base/Progress.h"
-#include "core/portfolios/HoldingsSummary.h"
+#include "core/portfolios/Ledger.h"
 #include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -31,105 +30,12 @@ Message warn(const QString& text)
 DsbCheck refuse(const QString& text, DsbField focus) { return {Status(warn(text)), focus}; }
 DsbCheck refuse(const Message& m, DsbField focus = DsbField::None) { return {Status(m), focus}; }
 
-Status insertTx(ORVDataModule& dm, const TransactionRec& r)
-{
-    // Written directly: a split's Type is stored as empty text, which the generic
-    // writer would take for a missing required field.
-    return dm.exec(QStringLiteral("INSERT INTO %1 (PfID, MLID, Date, BuySell, Shares, Amount, SharePrice, "
-                                  "Commission, Fee1, Fee2, Type, Comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                       .arg(txTable()),
-                   {r.PfID, r.MLID, double(r.Date), r.BuySell, r.Shares, r.Amount,
-                    r.SharePrice ? QVariant(*r.SharePrice) : QVariant(), r.Commission, r.Fee1, r.Fee2, r.Type,
-                    r.Comment.isEmpty() ? QVariant() : QVariant(r.Comment)});
-}
-
-QString portfolioName(ORVDataModule& dm, int pfID)
-{
-    const auto pf = store::portfolio(dm, pfID);
-    return pf ? pf->ShortName : QString();
-}
-
-Status clearAllPfSelected(ORVDataModule& dm)
-{
-    const Status st = dm.exec(
-        QStringLiteral("UPDATE %1 SET Selected = 0").arg(ORVDataModule::qualified(TableId::Portfolio)));
-    dm.touch(TableId::Portfolio);
-    return st;
-}
-
-// Deletes the "Income" and "CapGain" transactions of the issue on each day; adds the
-// portfolios that lost one to `touched`. `perTransaction` shows "Delete for: "
-// + the portfolio per transaction, otherwise "For " + the date per day.
-Result<int> deleteOnDays(ORVDataModule& dm, int mlID, const std::vector<Day>& days, Progress& bar,
-                         bool perTransaction, QSet<int>& touched)
-{
-    int deleted = 0;
-    for (Day day : days) {
-        struct Row {
-            qint64 seq;
-            int pfID;
-            QString type;
-        };
-        std::vector<Row> rows;
-        {
-            Query q = dm.query(QStringLiteral("SELECT Sequence, PfID, Type FROM %1 WHERE MLID = ? AND Date > ? - 0.5 "
-                                              "AND Date < ? + 0.5 ORDER BY MLID, Date, rowid")
-                                   .arg(txTable()));
-            q.bind(1, mlID).bind(2, double(day)).bind(3, double(day));
-            while (q.next())
-                rows.push_back({q.int64(0), int(q.int64(1)), q.text(2).trimmed()});
-            if (q.failed())
-                return dbError(q.error());
-        }
-        if (perTransaction)
-            bar.setRange(int(rows.size()));
-        else
-            bar.setStatus(QStringLiteral("For ") + fmtDate(day));
-        for (const Row& r : rows) {
-            if (perTransaction) {
-                bar.setStatus(QStringLiteral("Delete for: ") + portfolioName(dm, r.pfID));
-                bar.step();
-            }
-            if (r.type != QLatin1String("Income") && r.type != QLatin1String("CapGain"))
-                continue;
-            if (const Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE Sequence = ?").arg(txTable()), {r.seq});
-                !st)
-                return st.message();
-            ++deleted;
-            touched.insert(r.pfID);
-        }
-    }
-    dm.touch(TableId::Transactions);
-    return deleted;
-}
-
+// The transaction functions below keep their signatures for their callers; the
+// ledger does the writing.
 Result<int> deleteTransactions(ORVDataModule& dm, int mlID, const std::vector<Day>& days, Progress& bar,
                                bool perTransaction)
 {
-    Transaction guard(dm);
-    if (!guard.started())
-        return noTransaction();
-    if (const Status st = clearAllPfSelected(dm); !st)
-        return st.message();
-    QSet<int> touched;
-    const auto deleted = deleteOnDays(dm, mlID, days, bar, perTransaction, touched);
-    if (!deleted)
-        return deleted;
-    bar.setStatus(updatingSummariesText());
-    QList<int> pfs = touched.values();
-    std::sort(pfs.begin(), pfs.end());
-    bar.setRange(int(pfs.size()));
-    for (int pfID : pfs) {
-        if (const Status st = UpdateHoldingsSummary(dm, pfID, mlID); !st)
-            return st.message();
-        bar.step();
-    }
-    if (const Status st = clearAllPfSelected(dm); !st)
-        return st.message();
-    if (const Status st = guard.commit(); !st)
-        return st.message();
-    bar.setStatus(QString());
-    return *deleted;
+    return ledger::deleteDistributionEntries(dm, mlID, days, bar, perTransaction);
 }
 
 }  // namespace
@@ -325,21 +231,7 @@ Result<int> ReinvestForPortfolio(ORVDataModule& dm, int pfID, int mlID, const QS
     if (!(a.ReinvestPri >= kMinAmount) && (a.Income > kMinPart || a.CapGain > kMinPart))
         return Message::warning(QStringLiteral("Reinvest price cannot be zero."));
     const auto rows = ReinvestmentTransactions(pfID, mlID, SharesHeldAt(dm, pfID, mlID, a.ExDate), reinvest, a);
-    if (rows.empty())
-        return 0;
-    Transaction guard(dm);
-    if (!guard.started())
-        return noTransaction();
-    for (const auto& t : rows)
-        if (const Status st = insertTx(dm, t); !st)
-            return st.message();
-    dm.LastTxBookmark = dm.lastInsertRowId();
-    dm.touch(TableId::Transactions);
-    if (const Status st = UpdateHoldingsSummary(dm, pfID, mlID); !st)
-        return st.message();
-    if (const Status st = guard.commit(); !st)
-        return st.message();
-    return int(rows.size());
+    return ledger::addReinvestmentEntries(dm, pfID, mlID, rows);
 }
 
 bool HasDsbTransactions(ORVDataModule& dm, int pfID, int mlID, const DsbAmounts& a)

@@ -46,6 +46,8 @@ Status UpdateHoldingsSummary(ORVDataModule& dm, int pfID, int mlID)
     if (!st)
         return st;
     dm.touch(TableId::TransxSummary);
+    dm.notePortfolio(pfID);
+    dm.noteIssue(mlID);
     return tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "core/portfolios/PortfolioDirectory.h"
 
 #include "core/base/Progress.h"
+#include "core/portfolios/Ledger.h"
 #include "core/store/DataModule.h"
 
 #include <cmath>
@@ -25,6 +26,7 @@ Status markSelected(ORVDataModule& dm, const std::vector<int>& ids)
         const Status st = dm.exec(QStringLiteral("UPDATE %1 SET Selected = 1 WHERE PfID = ?").arg(pfTable()), {id});
         if (!st)
             return st;
+        dm.notePortfolio(id);
     }
     dm.touch(TableId::Portfolio);
     return tx.commit();
@@ -64,6 +66,7 @@ Status ClearPfSelections(ORVDataModule& dm)
     if (!st)
         return st;
     dm.touch(TableId::Portfolio);
+    dm.noteAllPortfolios();
     return tx.commit();
 }
 
@@ -113,11 +116,16 @@ Result<int> SelectPfByIssue(ORVDataModule& dm, int mlID, PfIssueSelection kind, 
 
 Status setPfSelected(ORVDataModule& dm, int pfID, bool selected)
 {
+    Transaction tx(dm);
+    if (!tx.started())
+        return dbError(QStringLiteral("cannot start a transaction."));
     const Status st =
         dm.exec(QStringLiteral("UPDATE %1 SET Selected = ? WHERE PfID = ?").arg(pfTable()), {selected ? 1 : 0, pfID});
-    if (st)
-        dm.touch(TableId::Portfolio);
-    return st;
+    if (!st)
+        return st;
+    dm.touch(TableId::Portfolio);
+    dm.notePortfolio(pfID);
+    return tx.commit();
 }
 
 std::vector<PortfolioRec> selectedPortfolios(ORVDataModule& dm)
@@ -191,19 +199,26 @@ Result<int> savePortfolio(ORVDataModule& dm, PortfolioRec r)
     // A kept name stays as stored; a new one is stored upper-cased.
     const auto kept = keptStoredName(dm, r);
     r.ShortName = kept ? *kept : r.ShortName.trimmed().toUpper();
-    if (r.PfID <= 0) {
-        const auto id = store::insertPortfolio(dm, r);
+    Transaction tx(dm);
+    if (!tx.started())
+        return dbError(QStringLiteral("cannot start a transaction."));
+    int pfID = r.PfID;
+    if (pfID <= 0) {
+        const auto id = store::insertRow(dm, TableId::Portfolio, store::toFields(r));
         if (!id)
             return id.message();
-        return int(*id);
+        pfID = int(*id);
+    } else {
+        QVariantMap f = store::toFields(r);
+        f.remove(QStringLiteral("PfID"));
+        f.remove(QStringLiteral("Selected"));
+        if (const Status st = store::updateRow(dm, TableId::Portfolio, pfID, f); !st)
+            return st.message();
     }
-    QVariantMap f = store::toFields(r);
-    f.remove(QStringLiteral("PfID"));
-    f.remove(QStringLiteral("Selected"));
-    const Status st = store::updateRow(dm, TableId::Portfolio, r.PfID, f);
-    if (!st)
+    dm.notePortfolio(pfID);
+    if (const Status st = tx.commit(); !st)
         return st.message();
-    return r.PfID;
+    return pfID;
 }
 
 QString deletePortfolioQuestion() { return QStringLiteral("Delete this portfolio and all associated transactions?"); }
@@ -211,33 +226,20 @@ QString deletingTransactionsText() { return QStringLiteral("Deleting transaction
 
 Result<int> deletePortfolio(ORVDataModule& dm, int pfID, Progress& progress)
 {
-    const int count = store::countInRange(dm, TableId::Transactions, QStringLiteral("IndxPfIDDate"), {pfID});
     progress.setStatus(deletingTransactionsText());
-    progress.setRange(count);
     Transaction tx(dm);
     if (!tx.started())
         return dbError(QStringLiteral("cannot start a transaction."));
-    Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE PfID = ?").arg(ORVDataModule::qualified(TableId::TransxSummary)),
-                        {pfID});
-    if (!st)
+    const auto deleted = ledger::deleteScope(dm, pfID, std::nullopt, progress);
+    if (!deleted)
+        return deleted;
+    if (const Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE PfID = ?").arg(pfTable()), {pfID}); !st)
         return st.message();
-    // One statement for the rows; the progress bar shows the count deleted.
-    st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE PfID = ?").arg(ORVDataModule::qualified(TableId::Transactions)),
-                 {pfID});
-    if (!st)
-        return st.message();
-    const int deleted = dm.changes();
-    progress.step(deleted);
-    st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE PfID = ?").arg(pfTable()), {pfID});
-    if (!st)
-        return st.message();
-    dm.touch(TableId::TransxSummary);
-    dm.touch(TableId::Transactions);
     dm.touch(TableId::Portfolio);
-    st = tx.commit();
-    if (!st)
+    dm.notePortfolio(pfID);
+    if (const Status st = tx.commit(); !st)
         return st.message();
-    return deleted;
+    return *deleted;
 }
 
 }  // namespace orv

@@ -2,7 +2,10 @@
 // The portfolio directory: the multiple-portfolio selection kept in
 // Portfolio.Selected (select all, clear, by family of names, by holdings of one
 // issue), the short-name rules, saving a portfolio and deleting one together with
-// its transactions and holdings.
+// its transactions and holdings. Every write of the Portfolio table goes through
+// here, one call per user action, each in its own database transaction and named
+// to the module's change listeners; the transactions of a deleted portfolio go
+// through the ledger.
 
 #include "core/base/Tolerances.h"
 #include "core/base/Message.h"
@@ -16,7 +19,6 @@ namespace orv {
 class ORVDataModule;
 class Progress;
 
-// Share balances below this are treated as zero (closed account).
 // Longest short name of a portfolio.
 constexpr int kPfShortNameMax = 12;
 

@@ -2,7 +2,8 @@
 
 #include "core/base/Format.h"
 #include "core/base/Progress.h"
-#include "core/portfolios/HoldingsSummary.h"
+#include "core/base/IssueType.h"
+#include "core/portfolios/Ledger.h"
 #include "core/portfolios/PortfolioDirectory.h"
 #include "core/store/DataModule.h"
 
@@ -15,13 +16,7 @@ using store::TableId;
 
 namespace {
 
-const QString kLinear = QStringLiteral("Linear type");
-const QString kMMF = QStringLiteral("Money Market Fund");
-const QString kVA = QStringLiteral("Variable Annuity");
-
 QString txTable() { return ORVDataModule::qualified(TableId::Transactions); }
-QString sumTable() { return ORVDataModule::qualified(TableId::TransxSummary); }
-Message dbError(const QString& what) { return Message::error(QStringLiteral("Database error: %1").arg(what)); }
 QString amp(QString s) { return s.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 const char* kTxCols =
@@ -128,14 +123,14 @@ QString priceOnDateText(double remembered, const QString& pattern)
 
 QString pricePattern(const QString& issueType)
 {
-    return issueType.trimmed() == kVA ? formats().FmtPrice + QStringLiteral("000") : formats().FmtPrice;
+    return issueTypeOf(issueType) == IssueType::VariableAnnuity ? formats().FmtPrice + QStringLiteral("000") : formats().FmtPrice;
 }
 
 std::optional<double> sharePriceAfterDate(double remembered, const QString& issueType)
 {
     if (remembered > -1.0)
         return remembered;
-    if (issueType.trimmed() == kMMF)
+    if (issueTypeOf(issueType) == IssueType::MoneyMarketFund)
         return 1.0;
     return std::nullopt;
 }
@@ -171,7 +166,7 @@ QString noPortfolioQuestion() { return QStringLiteral("You must first setup a po
 
 Status checkIssueForTransactions(ORVDataModule& dm, const MasterListRec& issue)
 {
-    if (issue.Type.trimmed() == kLinear)
+    if (issueTypeOf(issue.Type) == IssueType::Linear)
         return Message::error(QStringLiteral("No transactions allowed for Linear Type."));
     if (issue.ShortName.contains(QLatin1String("[Pf]")))
         return Message::error(QStringLiteral("No transactions allowed for [Pf] type issues."));
@@ -216,69 +211,13 @@ Result<qint64> saveTransaction(ORVDataModule& dm, TransactionRec r, const QStrin
     const auto ml = store::masterListByShortName(dm, mlShortName.trimmed());
     if (!ml)
         return Message::error(QStringLiteral("Security %1 not found in the Master List.").arg(mlShortName.trimmed()));
-    if (ml->Type.trimmed() == kLinear)
-        return Message::error(QStringLiteral("No transactions allowed for Linear Type."));
-    const auto side = parseBuySell(r.BuySell);
-    if (!side)
-        return Message::error(QStringLiteral("Buy/Sell must be \"Buy\" or \"Sell\"."));
-    if (r.Date == kNoDay)
-        return Message::error(QStringLiteral("The date must not be blank."));
-    r.BuySell = *side;
     r.PfID = pf->PfID;
     r.MLID = ml->MLID;
-    r.Type = storedType(r.Type);
-    if (r.Type.size() > 8 || (!r.Type.isEmpty() && !parseShownType(r.Type)))
-        return Message::error(QStringLiteral("Type must be Usual, Income or CapGain."));
-    if (r.Comment.size() > 40)
-        return Message::error(QStringLiteral("Comment can hold at most 40 characters."));
-
-    Transaction guard(dm);
-    if (!guard.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
-    int oldPf = -1, oldMl = -1;
-    const QVariantList values{r.PfID,       r.MLID,
-                              double(r.Date), r.BuySell,
-                              r.Shares,     r.Amount,
-                              r.SharePrice ? QVariant(*r.SharePrice) : QVariant(), r.Commission,
-                              r.Fee1,       r.Fee2,
-                              r.Type,       r.Comment.isEmpty() ? QVariant() : QVariant(r.Comment)};
-    qint64 seq = r.Sequence;
-    if (seq > 0) {
-        const auto old = transaction(dm, seq);
-        if (!old)
-            return Message::error(QStringLiteral("Transaction %1 not found.").arg(seq));
-        oldPf = old->PfID;
-        oldMl = old->MLID;
-        QVariantList binds = values;
-        binds << seq;
-        const Status st = dm.exec(QStringLiteral("UPDATE %1 SET PfID = ?, MLID = ?, Date = ?, BuySell = ?, Shares = ?, "
-                                                 "Amount = ?, SharePrice = ?, Commission = ?, Fee1 = ?, Fee2 = ?, "
-                                                 "Type = ?, Comment = ? WHERE Sequence = ?")
-                                      .arg(txTable()),
-                                  binds);
-        if (!st)
-            return st.message();
-    } else {
-        const Status st = dm.exec(QStringLiteral("INSERT INTO %1 (PfID, MLID, Date, BuySell, Shares, Amount, SharePrice, "
-                                                 "Commission, Fee1, Fee2, Type, Comment) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                      .arg(txTable()),
-                                  values);
-        if (!st)
-            return st.message();
-        seq = dm.lastInsertRowId();
-    }
-    dm.touch(TableId::Transactions);
-    Status st = UpdateHoldingsSummary(dm, r.PfID, r.MLID);
-    if (st && oldPf >= 0 && (oldPf != r.PfID || oldMl != r.MLID))
-        st = UpdateHoldingsSummary(dm, oldPf, oldMl);
-    if (!st)
+    if (r.Sequence <= 0)
+        return ledger::addTransaction(dm, r);
+    if (const Status st = ledger::changeTransaction(dm, r); !st)
         return st.message();
-    st = guard.commit();
-    if (!st)
-        return st.message();
-    dm.LastTxBookmark = seq;
-    return seq;
+    return r.Sequence;
 }
 
 Result<double> parseTxNumber(const QString& text, const QString& fieldCaption)
@@ -304,23 +243,7 @@ QString deleteOneQuestion(Day date)
            QStringLiteral("?");
 }
 
-Status deleteTransaction(ORVDataModule& dm, qint64 sequence)
-{
-    const auto old = transaction(dm, sequence);
-    if (!old)
-        return Message::error(QStringLiteral("Transaction %1 not found.").arg(sequence));
-    Transaction guard(dm);
-    if (!guard.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
-    Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE Sequence = ?").arg(txTable()), {sequence});
-    if (!st)
-        return st;
-    dm.touch(TableId::Transactions);
-    st = UpdateHoldingsSummary(dm, old->PfID, old->MLID);
-    if (!st)
-        return st;
-    return guard.commit();
-}
+Status deleteTransaction(ORVDataModule& dm, qint64 sequence) { return ledger::deleteTransaction(dm, sequence); }
 
 // ---- Views ---------------------------------------------------------------------
 
@@ -455,48 +378,12 @@ QString bulkDeleteQuestion(TxView view, const QString& pfShortName, const QStrin
 
 Result<int> deleteView(ORVDataModule& dm, TxView view, int pfID, int mlID, Progress& progress)
 {
-    QString where;
-    QVariantList binds;
-    switch (view) {
-    case TxView::PortfolioAll:
-        where = QStringLiteral(" WHERE PfID = ?");
-        binds << pfID;
-        break;
-    case TxView::PortfolioIssue:
-        where = QStringLiteral(" WHERE PfID = ? AND MLID = ?");
-        binds << pfID << mlID;
-        break;
-    case TxView::AllPortfoliosIssue:
-        where = QStringLiteral(" WHERE MLID = ?");
-        binds << mlID;
-        break;
-    case TxView::AllAll: break;
-    }
-    int count = 0;
-    {
-        Query q = dm.query(QStringLiteral("SELECT count(*) FROM %1%2").arg(txTable(), where));
-        q.bindAll(binds);
-        if (q.next())
-            count = int(q.int64(0));
-    }
-    progress.setRange(count);
-    Transaction guard(dm);
-    if (!guard.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
-    Status st = dm.exec(QStringLiteral("DELETE FROM %1%2").arg(txTable(), where), binds);
-    if (!st)
-        return st.message();
-    const int deleted = dm.changes();
-    progress.step(deleted);
-    st = dm.exec(QStringLiteral("DELETE FROM %1%2").arg(sumTable(), where), binds);
-    if (!st)
-        return st.message();
-    dm.touch(TableId::Transactions);
-    dm.touch(TableId::TransxSummary);
-    st = guard.commit();
-    if (!st)
-        return st.message();
-    return deleted;
+    std::optional<int> pf, ml;
+    if (view == TxView::PortfolioAll || view == TxView::PortfolioIssue)
+        pf = pfID;
+    if (view == TxView::PortfolioIssue || view == TxView::AllPortfoliosIssue)
+        ml = mlID;
+    return ledger::deleteScope(dm, pf, ml, progress);
 }
 
 // ---- Entry for several portfolios ------------------------------------------------
@@ -504,9 +391,10 @@ Result<int> deleteView(ORVDataModule& dm, TxView view, int pfID, int mlID, Progr
 QString multipleEntryQuestion() { return QStringLiteral("Enter similar transactions for other portfolios?"); }
 QString noPortfoliosSelectedText() { return QStringLiteral("No portfolios selected."); }
 
-std::vector<PortfolioRec> multipleEntryTargets(ORVDataModule& dm, int savedPfID)
+Result<std::vector<PortfolioRec>> multipleEntryTargets(ORVDataModule& dm, int savedPfID)
 {
-    setPfSelected(dm, savedPfID, false);
+    if (const Status st = setPfSelected(dm, savedPfID, false); !st)
+        return st.message();
     return selectedPortfolios(dm);
 }
 
@@ -534,14 +422,7 @@ Status setHoldingParameters(ORVDataModule& dm, int pfID, int mlID, const QString
         return Message::error(QStringLiteral("Account # can hold at most 20 characters."));
     if (phone.size() > 25)
         return Message::error(QStringLiteral("Phone can hold at most 25 characters."));
-    const Status st =
-        dm.exec(QStringLiteral("UPDATE %1 SET Reinvest = ?, AccountNumber = ?, Phone = ? WHERE PfID = ? AND MLID = ?")
-                    .arg(sumTable()),
-                {*r, accountNumber.isEmpty() ? QVariant() : QVariant(accountNumber),
-                 phone.isEmpty() ? QVariant() : QVariant(phone), pfID, mlID});
-    if (st)
-        dm.touch(TableId::TransxSummary);
-    return st;
+    return ledger::setHoldingParameters(dm, pfID, mlID, *r, accountNumber, phone);
 }
 
 }  // namespace orv::tx

@@ -95,9 +95,10 @@ Status checkIssueForTransactions(ORVDataModule& dm, const MasterListRec& issue);
 Result<double> parseTxNumber(const QString& text, const QString& fieldCaption);
 
 // Saves one transaction: resolves the portfolio and issue short names to PfID and
-// MLID, stores "Usual" as empty text, inserts (Sequence 0) or updates the record,
-// recomputes the holding (and, on a move, the one it left) and remembers the record
-// in LastTxBookmark, all in one transaction. Returns the Sequence.
+// MLID, then adds (Sequence 0) or changes the record through the ledger, which
+// stores "Usual" as empty text, recomputes the holding (and, on a move, the one it
+// left) and remembers the record in LastTxBookmark, all in one transaction.
+// Returns the Sequence.
 Result<qint64> saveTransaction(ORVDataModule& dm, TransactionRec r, const QString& pfShortName,
                                const QString& mlShortName);
 
@@ -168,8 +169,8 @@ Result<int> deleteView(ORVDataModule& dm, TxView view, int pfID, int mlID, Progr
 QString multipleEntryQuestion();  // "Enter similar transactions for other portfolios?"
 QString noPortfoliosSelectedText();  // "No portfolios selected."
 // After the directory closed: unmarks the portfolio of the saved transaction and
-// returns the selected portfolios in short-name order.
-std::vector<PortfolioRec> multipleEntryTargets(ORVDataModule& dm, int savedPfID);
+// returns the selected portfolios in short-name order (or the refusal to unmark).
+Result<std::vector<PortfolioRec>> multipleEntryTargets(ORVDataModule& dm, int savedPfID);
 // The values copied from the saved transaction into each new one.
 TransactionRec copyForPortfolio(const TransactionRec& saved);
 

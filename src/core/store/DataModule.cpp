@@ -1,6 +1,5 @@
 #include "core/store/DataModule.h"
 
-#include "core/portfolios/HoldingsSummary.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataLock.h"
 
@@ -594,30 +593,6 @@ void ORVDataModule::installRules()
         const qint64 day = qint64(std::floor(t.floatValue(QStringLiteral("Date"))));
         return ((day % 7) + 7) % 7 == 6;
     });
-
-    Table& tx = fftblTransactions();
-    tx.beforeEdit = [this](Table& t) {
-        txOldPfID_ = t.intValue(QStringLiteral("PfID"));
-        txOldMLID_ = t.intValue(QStringLiteral("MLID"));
-    };
-    tx.beforePost = [this](Table& t) -> Status {
-        if (t.state() != TableState::Edit)
-            txOldPfID_ = txOldMLID_ = -1;
-        return Status::success();
-    };
-    // After-post rule: remember the record, bring the holdings summary up to date.
-    // An edit that moved the transaction to another portfolio or issue also
-    // updates the holding it left.
-    tx.afterPost = [this](Table& t) -> Status {
-        LastTxBookmark = t.bookmark();
-        const int pf = t.intValue(QStringLiteral("PfID"));
-        const int ml = t.intValue(QStringLiteral("MLID"));
-        Status st = UpdateHoldingsSummary(*this, pf, ml);
-        if (st && txOldPfID_ >= 0 && (txOldPfID_ != pf || txOldMLID_ != ml))
-            st = UpdateHoldingsSummary(*this, txOldPfID_, txOldMLID_);
-        txOldPfID_ = txOldMLID_ = -1;
-        return st;
-    };
 }
 
 }  // namespace orv

@@ -160,7 +160,7 @@ public:
     bool MLValidationOn = false;
     bool WeeklyPricesOnly = false;
     void SetWeeklyPricesOnly(bool on);
-    // Bookmark of the transaction posted last.
+    // Bookmark (Sequence) of the transaction the ledger wrote last.
     Bookmark LastTxBookmark = kNoBookmark;
 
     // The main grid's cells (filled by fillMLDisplay), read by the post rule.
@@ -233,8 +233,6 @@ private:
     std::vector<std::pair<int, ChangeListener>> listeners_;
     int nextListenerId_ = 0;
     MLEditMemo mlMemo_;
-    int txOldPfID_ = -1;
-    int txOldMLID_ = -1;
 };
 
 }  // namespace orv

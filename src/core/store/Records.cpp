@@ -446,11 +446,6 @@ std::optional<PortfolioRec> portfolio(ORVDataModule& dm, int pfID)
     return v.empty() ? std::nullopt : std::optional<PortfolioRec>(v.front());
 }
 
-Result<qint64> insertPortfolio(ORVDataModule& dm, const PortfolioRec& r)
-{
-    return insertRow(dm, TableId::Portfolio, toFields(r));
-}
-
 std::vector<TransactionRec> transactionsOf(ORVDataModule& dm, int pfID, int mlID)
 {
     return readAll<TransactionRec>(dm,
@@ -474,11 +469,6 @@ std::vector<TransactionRec> transactionsOfIssue(ORVDataModule& dm, int mlID)
         dm,
         QStringLiteral("SELECT %1 FROM %2 WHERE MLID = ? ORDER BY MLID, Date, rowid").arg(kTxCols, sqlName(TableId::Transactions)),
         {mlID}, readTx);
-}
-
-Result<qint64> insertTransaction(ORVDataModule& dm, const TransactionRec& r)
-{
-    return insertRow(dm, TableId::Transactions, toFields(r));
 }
 
 std::vector<TransxSummaryRec> holdingsOf(ORVDataModule& dm, int pfID)

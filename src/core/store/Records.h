@@ -4,9 +4,11 @@
 // index they mention. The forEach readers return the refusal of a failed read;
 // every reader records a failed read in the module (storageFault()), so a list
 // cut short by an error is never taken for the whole and nothing is committed on
-// it; the list readers then return no rows. Writers check required fields and lengths like a cursor post,
-// report the change to open cursors, and run no table rule: a writer of
-// Transactions calls UpdateHoldingsSummary itself.
+// it; the list readers then return no rows. Writers check required fields and
+// lengths like a cursor post, report the change to open cursors, and run no table
+// rule. Prices and Distributions are written only by the price history
+// (core/prices/PriceHistory.h), Transactions and TransxSummary only by the ledger
+// (core/portfolios/Ledger.h), Portfolio only by the portfolio directory.
 
 #include "core/base/Dates.h"
 #include "core/base/Message.h"
@@ -135,14 +137,12 @@ Status forEachDistribution(ORVDataModule& dm, int mlID, bool newestFirst,
 std::vector<PortfolioRec> portfolios(ORVDataModule& dm);
 Status forEachPortfolio(ORVDataModule& dm, const std::function<void(const PortfolioRec&)>& fn);
 std::optional<PortfolioRec> portfolio(ORVDataModule& dm, int pfID);
-Result<qint64> insertPortfolio(ORVDataModule& dm, const PortfolioRec& r);
 
 // Transactions: one holding (IndxPfIDMLID), one portfolio (IndxPfIDDate), one
 // issue in all portfolios (IndxMLID); all in date order, then entry order.
 std::vector<TransactionRec> transactionsOf(ORVDataModule& dm, int pfID, int mlID);
 std::vector<TransactionRec> transactionsOfPortfolio(ORVDataModule& dm, int pfID);
 std::vector<TransactionRec> transactionsOfIssue(ORVDataModule& dm, int mlID);
-Result<qint64> insertTransaction(ORVDataModule& dm, const TransactionRec& r);
 
 // TransxSummary
 std::vector<TransxSummaryRec> holdingsOf(ORVDataModule& dm, int pfID);  // IndxPfID order

@@ -1,6 +1,7 @@
 #include "gui/portfolios/AddEditTx.h"
 
 #include "core/base/Format.h"
+#include "core/base/IssueType.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/portfolios/TxRules.h"
@@ -179,18 +180,15 @@ std::optional<double> TfrmAddEditTx::parse(QLineEdit* e) const
     return v ? std::optional<double>(*v) : std::nullopt;
 }
 
-bool TfrmAddEditTx::checkNumbers()
+std::optional<double> TfrmAddEditTx::numberForSave(QLineEdit* e)
 {
-    for (QLineEdit* e : {edShares, edAmount, edSharePrice, edCommission, edFee1, edFee2}) {
-        const auto v = tx::parseTxNumber(e->text(), fieldCaption(e, lblFee1, lblFee2));
-        if (!v) {
-            MessageDlgCtr(v.message());
-            e->setFocus();
-            e->selectAll();
-            return false;
-        }
-    }
-    return true;
+    const auto v = tx::parseTxNumber(e->text(), fieldCaption(e, lblFee1, lblFee2));
+    if (v)
+        return *v;
+    MessageDlgCtr(v.message());
+    e->setFocus();
+    e->selectAll();
+    return std::nullopt;
 }
 
 void TfrmAddEditTx::setRecord(const TransactionRec& r, const QString& pfShortName, const QString& mlShortName)
@@ -242,7 +240,7 @@ void TfrmAddEditTx::showFigures()
 {
     edShares->setText(fixed(shares_, 4));
     edAmount->setText(fixed(amount_, 2));
-    edSharePrice->setText(fixed(sharePrice_, mlType_.trimmed() == QLatin1String("Variable Annuity") ? 6 : 3));
+    edSharePrice->setText(fixed(sharePrice_, sharePriceDecimals(issueTypeOf(mlType_))));
 }
 
 void TfrmAddEditTx::setChangeButtons(bool portfolio, bool security)
@@ -411,17 +409,23 @@ void TfrmAddEditTx::bbtnSaveClick()
         leaveAmount();
     if (edSharePrice->hasFocus())
         sharePrice_ = parse(edSharePrice).value_or(sharePrice_);
-    if (!checkNumbers())
-        return;
+    // Every number field must read, in the order of the fields; the first that
+    // does not is refused with the focus on it.
+    std::optional<double> figures[6];
+    QLineEdit* fields[6] = {edShares, edAmount, edSharePrice, edCommission, edFee1, edFee2};
+    for (int i = 0; i < 6; ++i)
+        if (!(figures[i] = numberForSave(fields[i])))
+            return;
     TransactionRec r = rec_;
     r.Date = dayFromDate(edDate->date());
     r.BuySell = cbxBuySell->currentText();
+    // Shares, amount and share price as completed when their fields were left.
     r.Shares = shares_;
     r.Amount = amount_;
     r.SharePrice = sharePrice_;
-    r.Commission = parse(edCommission).value_or(0.0);
-    r.Fee1 = parse(edFee1).value_or(0.0);
-    r.Fee2 = parse(edFee2).value_or(0.0);
+    r.Commission = *figures[3];
+    r.Fee1 = *figures[4];
+    r.Fee2 = *figures[5];
     r.Type = tx::storedType(cbxType->currentText());
     r.Comment = edComment->text();
     const auto seq = tx::saveTransaction(*dm, r, pfName_, mlName_);

@@ -89,9 +89,9 @@ private:
     void setChoosing(bool on);
     // The field's number, or nothing while its text is not a number.
     std::optional<double> parse(QLineEdit* e) const;
-    // Every number field reads; otherwise the refusal is shown, the focus put on
-    // the first field at fault and false returned.
-    bool checkNumbers();
+    // The field's number for Save; a text that is not a number is refused (the
+    // message shown, the focus on the field), never taken as 0.
+    std::optional<double> numberForSave(QLineEdit* e);
 
     TransactionRec rec_;
     QString pfName_, mlName_, mlType_;

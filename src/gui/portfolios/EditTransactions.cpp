@@ -1,6 +1,7 @@
 #include "gui/portfolios/EditTransactions.h"
 
 #include "core/base/Format.h"
+#include "core/base/IssueType.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/portfolios/ActivePortfolio.h"
@@ -399,7 +400,7 @@ void TfrmEditTransactions::rebuild(qint64 goToSequence)
         rbView[i]->setText(texts[i]);
     lblPortfolio->setText(s.ActivePfShortName.trimmed());
     lblMLName->setText(s.CurMLShortName.trimmed());
-    model_->pricePattern = s.CurMLType.trimmed() == QLatin1String("Variable Annuity") &&
+    model_->pricePattern = issueTypeOf(s.CurMLType) == IssueType::VariableAnnuity &&
                                    (view_ == TxView::PortfolioIssue || view_ == TxView::AllPortfoliosIssue)
                                ? QStringLiteral("###,##0.#####0")
                                : QString();
@@ -478,13 +479,21 @@ void TfrmEditTransactions::multipleEntry(const TransactionRec& saved)
     ORVDataModule* dm = dataModule();
     if (!dm || MessageDlgCtr(tx::multipleEntryQuestion(), MsgType::Confirmation, Btn::YesNo) != MR::Yes)
         return;
-    ClearPfSelections(*dm);
+    if (const Status st = ClearPfSelections(*dm); !st) {
+        MessageDlgCtr(st.message());
+        return;
+    }
     {
         TfrmPfDirectory dir(TfrmPfDirectory::Mode::Multiple, this);
         dir.hideIssueButtons();
         dir.exec();
     }
-    const auto targets = tx::multipleEntryTargets(*dm, saved.PfID);
+    const auto found = tx::multipleEntryTargets(*dm, saved.PfID);
+    if (!found) {
+        MessageDlgCtr(found.message());
+        return;
+    }
+    const std::vector<PortfolioRec>& targets = *found;
     if (targets.empty()) {
         QApplication::beep();
         MessageDlgCtr(tx::noPortfoliosSelectedText(), MsgType::Custom, Btn::OK);

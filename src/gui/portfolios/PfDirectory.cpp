@@ -145,8 +145,20 @@ TfrmPfDirectory::TfrmPfDirectory(Mode mode, QWidget* parent) : QDialog(parent), 
         const int r = item->row();
         if (r < 0 || r >= int(rows_.size()))
             return;
-        rows_[size_t(r)].Selected = item->checkState() == Qt::Checked;
-        setPfSelected(*dm(), rows_[size_t(r)].PfID, rows_[size_t(r)].Selected);
+        const bool on = item->checkState() == Qt::Checked;
+        if (const Status st = setPfSelected(*dm(), rows_[size_t(r)].PfID, on); !st) {
+            // The mark goes back to what is stored, once the table has finished
+            // the change it is reporting; then the refusal is shown.
+            QMetaObject::invokeMethod(
+                this,
+                [this, st] {
+                    reload(currentPfID());
+                    MessageDlgCtr(st.message());
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        rows_[size_t(r)].Selected = on;
     });
     connect(OvcDbTablePfDirectory, &QTableWidget::cellDoubleClicked, this, [this] {
         if (pgcDirectory->currentWidget() != tbsMultiple)
@@ -251,12 +263,12 @@ QWidget* TfrmPfDirectory::buildMultipleTab()
     connect(btnSelectAll, &QPushButton::clicked, this, [this] {
         runSelection([this] {
             GuiProgress p(ProgressBar);
-            SelectAllPortfolios(*dm(), p);
+            return SelectAllPortfolios(*dm(), p);
         });
         goToRow(0);
     });
     connect(btnClearAll, &QPushButton::clicked, this, [this] {
-        runSelection([this] { ClearPfSelections(*dm()); });
+        runSelection([this] { return ClearPfSelections(*dm()); });
         goToRow(0);
     });
     connect(btnSelectFamily, &QPushButton::clicked, this, [this] {
@@ -265,13 +277,15 @@ QWidget* TfrmPfDirectory::buildMultipleTab()
             return;
         runSelection([this, &fam] {
             GuiProgress p(ProgressBar);
-            SelectPfFamily(*dm(), fam.rule(), fam.text(), p);
+            const auto n = SelectPfFamily(*dm(), fam.rule(), fam.text(), p);
+            return n ? Status::success() : Status(n.message());
         });
     });
     const auto byIssue = [this](PfIssueSelection kind) {
         runSelection([this, kind] {
             GuiProgress p(ProgressBar);
-            SelectPfByIssue(*dm(), appState().CurMLID, kind, p);
+            const auto n = SelectPfByIssue(*dm(), appState().CurMLID, kind, p);
+            return n ? Status::success() : Status(n.message());
         });
     };
     connect(btnTxExists, &QPushButton::clicked, this, [byIssue] { byIssue(PfIssueSelection::TransactionExists); });
@@ -588,14 +602,16 @@ void TfrmPfDirectory::bbtnOKClick()
     accept();
 }
 
-void TfrmPfDirectory::runSelection(const std::function<void()>& fn)
+void TfrmPfDirectory::runSelection(const std::function<Status()>& fn)
 {
     if (!dm())
         return;
     const int keep = currentPfID();
-    fn();
+    const Status st = fn();
     ProgressBar->setValue(0);
     reload(keep);
+    if (!st)
+        MessageDlgCtr(st.message());
 }
 
 void TfrmPfDirectory::toggleSelected(int row)

@@ -100,7 +100,8 @@ private:
     void tabChanged(int index);
     void fieldEdited();
     void toggleSelected(int row);
-    void runSelection(const std::function<void()>& fn);
+    // Runs one selection command, shows the marks as stored and then its refusal.
+    void runSelection(const std::function<Status()>& fn);
     bool confirmPendingOnClose();
     void saveColumnLayout();
     ORVDataModule* dm() const;

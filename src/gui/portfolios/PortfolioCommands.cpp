@@ -18,9 +18,13 @@ namespace orv {
 static void installPortfolioCommands(TfrmMain& main)
 {
     main.openPortfolioDirectory = [&main] {
+        // Written tables reach the main window through the change notification;
+        // a new active portfolio is no table write, so its marks are refreshed here.
+        const int activeBefore = appState().ActivePfID;
         TfrmPfDirectory dlg(TfrmPfDirectory::Mode::Directory, &main);
         dlg.exec();
-        main.RefreshAccountView();
+        if (appState().ActivePfID != activeBefore)
+            main.RefreshAccountView();
     };
     main.provideCommand(QStringLiteral("mmPortfolioDirectory"), [&main] {
         if (!main.SetCurrentEntryFromActiveCell()) {

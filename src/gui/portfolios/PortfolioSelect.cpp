@@ -126,8 +126,6 @@ void TfrmPortfolioSelect::bbtnOKClick()
     chosen_ = current();
     if (!chosen_)
         return;
-    if (ORVDataModule* dm = session::dataModule())
-        dm->fftblPortfolio().locate(QStringLiteral("PfID"), {chosen_->PfID});
     accept();
 }
 

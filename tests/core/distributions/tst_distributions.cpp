@@ -15,6 +15,8 @@
 #include "core/base/Progress.h"
 #include "core/distributions/Distributions.h"
 #include "core/portfolios/HoldingsSummary.h"
+#include "core/portfolios/Ledger.h"
+#include "core/prices/AdjPrices.h"
 #include "core/prices/PriceHistory.h"
 
 #include <cmath>
@@ -32,7 +34,7 @@ int addPf(ORVDataModule& dm, const QString& name)
     PortfolioRec r;
     r.ShortName = name;
     r.LongName = name + QStringLiteral(" account");
-    return int(*insertPortfolio(dm, r));
+    return int(*insertRow(dm, TableId::Portfolio, toFields(r)));
 }
 
 // Prices on `weeks` weeks of weekdays from kMonday, all at `price`, rebuilt.
@@ -57,10 +59,8 @@ void addTxOfType(ORVDataModule& dm, int pf, int ml, Day date, const QString& sid
     t.Shares = shares;
     t.Amount = shares * 25;
     t.Type = type.isEmpty() ? QStringLiteral("Usual") : type;
-    if (!insertTransaction(dm, t))
+    if (!ledger::addTransaction(dm, t))
         qFatal("tx");
-    if (!UpdateHoldingsSummary(dm, pf, ml))
-        qFatal("summary");
 }
 
 void setReinvest(ORVDataModule& dm, int pf, int ml, const QString& option)

@@ -4,12 +4,12 @@
 // sum over its transactions, and a row must exist exactly for the pairs that have
 // transactions.
 #include "../store/StoreFixture.h"
+#include "HoldingsCheck.h"
 #include "core/base/Progress.h"
 #include "core/portfolios/PortfolioDirectory.h"
 #include "core/portfolios/TxRules.h"
 
 #include <QRandomGenerator>
-#include <map>
 
 using namespace orv;
 using namespace orv::store;
@@ -17,28 +17,6 @@ using namespace orvtest;
 
 class TestHoldingSequence : public QObject {
     Q_OBJECT
-private:
-    static void verifySummary(ORVDataModule& dm)
-    {
-        std::map<std::pair<int, int>, double> expected;
-        for (const auto& t : tx::viewRows(dm, tx::TxView::AllAll, 0, 0))
-            expected[{t.PfID, t.MLID}] += t.BuySell == "Buy" ? t.Shares : -t.Shares;
-        std::map<std::pair<int, int>, double> actual;
-        Query q = dm.query(QStringLiteral("SELECT PfID, MLID, Shares FROM %1")
-                               .arg(ORVDataModule::qualified(TableId::TransxSummary)));
-        while (q.next()) {
-            const auto key = std::pair{int(q.int64(0)), int(q.int64(1))};
-            QVERIFY2(!actual.count(key), "two holdings rows for one pair");
-            actual[key] = q.real(2);
-        }
-        QCOMPARE(actual.size(), expected.size());
-        for (const auto& [key, shares] : expected) {
-            QVERIFY2(actual.count(key), qPrintable(QString("missing holding %1/%2").arg(key.first).arg(key.second)));
-            QVERIFY2(qAbs(actual[key] - shares) < 1e-6,
-                     qPrintable(QString("holding %1/%2: %3 != %4").arg(key.first).arg(key.second).arg(actual[key]).arg(shares)));
-        }
-    }
-
 private Q_SLOTS:
     void sequence_data()
     {

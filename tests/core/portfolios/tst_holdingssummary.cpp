@@ -1,8 +1,8 @@
 // Guards the holdings summary: net shares (buys minus sells) wrong or left stale
 // after a post, edit or delete of a transaction; a holding's own settings
 // (Reinvest, AccountNumber, Phone) overwritten; a row kept for a holding without
-// transactions or missing for one that has them; and the after-post rule that
-// remembers the posted transaction.
+// transactions or missing for one that has them. (Writes through the ledger, moves
+// between holdings and a failing summary update are guarded in tst_ledger.)
 #include "../store/StoreFixture.h"
 #include "core/portfolios/HoldingsSummary.h"
 
@@ -77,65 +77,6 @@ private Q_SLOTS:
         QVERIFY(UpdateHoldingsSummary(s.dm, 3, 9).ok());
         QVERIFY(!holding(s.dm, 3, 9).has_value());
         QCOMPARE(sum.recordCount(), 0);  // the open cursor sees the deletion
-    }
-
-    void afterPostRuleUpdatesHoldings()
-    {
-        OpenStore s;
-        Table& t = s.dm.fftblTransactions();
-        auto post = [&](int pf, int ml, Day d, const QString& side, double shares) {
-            QVERIFY(t.insert().ok());
-            QVERIFY(t.setValue("PfID", pf));
-            QVERIFY(t.setValue("MLID", ml));
-            QVERIFY(t.setValue("Date", d));
-            QVERIFY(t.setValue("BuySell", side));
-            QVERIFY(t.setValue("Shares", shares));
-            for (const char* f : {"Amount", "Commission", "Fee1", "Fee2"})
-                QVERIFY(t.setValue(f, 0.0));
-            QVERIFY(t.setValue("Type", "Usual"));
-            const Status st = t.post();
-            QVERIFY2(st.ok(), qPrintable(st.ok() ? QString() : st.message().text));
-        };
-        // The cursor is ranged on another holding: the rule still uses the posted record.
-        QVERIFY(t.setRange({7}).ok());
-        post(1, 2, 45000, "Buy", 100);
-        QVERIFY(s.dm.LastTxBookmark != kNoBookmark);
-        const Bookmark first = s.dm.LastTxBookmark;
-        QCOMPARE(holding(s.dm, 1, 2)->Shares, 100.0);
-        QCOMPARE(holding(s.dm, 1, 2)->Reinvest, QString("All"));
-        post(1, 2, 45001, "Sell", 40);
-        QVERIFY(s.dm.LastTxBookmark != first);
-        QCOMPARE(holding(s.dm, 1, 2)->Shares, 60.0);
-
-        // Editing a transaction over to another issue updates both holdings.
-        t.cancelRange();
-        QVERIFY(t.gotoBookmark(s.dm.LastTxBookmark));
-        QVERIFY(t.edit().ok());
-        QVERIFY(t.setValue("MLID", 3));
-        QVERIFY(t.post().ok());
-        QCOMPARE(holding(s.dm, 1, 2)->Shares, 100.0);
-        QCOMPARE(holding(s.dm, 1, 3)->Shares, -40.0);
-        QVERIFY(t.gotoBookmark(s.dm.LastTxBookmark));
-        QCOMPARE(t.intValue("MLID"), 3);
-    }
-
-    void failedSummaryUpdateUndoesThePost()
-    {
-        OpenStore s;
-        Table& t = s.dm.fftblTransactions();
-        // Simulate a damaged summary table: the update cannot be written.
-        QVERIFY(s.dm.exec("CREATE TRIGGER TransxSummary.nowrite BEFORE INSERT ON TransxSummary "
-                          "BEGIN SELECT RAISE(ABORT, 'summary locked'); END")
-                    .ok());
-        QVERIFY(t.insert().ok());
-        for (auto [f, v] : std::initializer_list<std::pair<const char*, QVariant>>{
-                 {"PfID", 1}, {"MLID", 1}, {"Date", 45000}, {"BuySell", "Buy"}, {"Shares", 1.0}, {"Amount", 1.0},
-                 {"Commission", 0.0}, {"Fee1", 0.0}, {"Fee2", 0.0}, {"Type", "Usual"}})
-            QVERIFY(t.setValue(f, v));
-        QVERIFY(!t.post().ok());
-        QCOMPARE(t.state(), TableState::Insert);
-        QCOMPARE(t.recordCount(), 0);
-        QVERIFY(transactionsOf(s.dm, 1, 1).empty());
     }
 };
 

@@ -3,7 +3,8 @@
 // positions, dust balances), selections that must add to the current marks rather
 // than replace them, the short-name rules (blank, blanks inside, duplicates), and
 // the delete cascade that must remove transactions, holdings and the portfolio
-// together and leave other portfolios alone.
+// together and leave other portfolios alone, and the change each write announces
+// (the Portfolio table and the portfolio it changed, once, after the commit).
 #include "../store/StoreFixture.h"
 #include "core/base/Progress.h"
 #include "core/portfolios/PortfolioDirectory.h"
@@ -17,7 +18,7 @@ int addPf(ORVDataModule& dm, const QString& name)
 {
     PortfolioRec r;
     r.ShortName = name;
-    const auto id = insertPortfolio(dm, r);  // direct insert: names the dialog would refuse too
+    const auto id = insertRow(dm, TableId::Portfolio, toFields(r));  // direct insert: names the dialog would refuse too
     if (!id)
         qFatal("portfolio insert failed: %s", qPrintable(id.message().text));
     return int(*id);
@@ -250,6 +251,56 @@ private Q_SLOTS:
         QVERIFY(!deletePortfolio(s.dm, gone, p).ok());
         QVERIFY(portfolio(s.dm, gone));
         QCOMPARE(transactionsOfPortfolio(s.dm, gone).size(), size_t(1));
+    }
+
+    void writesAnnounceTheirPortfolio_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::newRow("add") << 0;
+        QTest::newRow("edit") << 1;
+        QTest::newRow("mark one") << 2;
+        QTest::newRow("select all") << 3;
+        QTest::newRow("clear all") << 4;
+        QTest::newRow("delete with its transactions") << 5;
+    }
+    void writesAnnounceTheirPortfolio()
+    {
+        QFETCH(int, op);
+        OpenStore s;
+        const int one = addPf(s.dm, "ONE");
+        addTx(s.dm, one, 7, 45000, "Buy", 10);
+        TransxSummaryRec h;
+        h.PfID = one;
+        h.MLID = 7;
+        QVERIFY(insertRow(s.dm, TableId::TransxSummary, toFields(h)).ok());
+        std::vector<ChangeSet> heard;
+        const int id = s.dm.subscribe([&](const ChangeSet& c) { heard.push_back(c); });
+        NullProgress p;
+        PortfolioRec r = *portfolio(s.dm, one);
+        int named = one;
+        switch (op) {
+        case 0:
+            r.PfID = 0;
+            r.ShortName = "TWO";
+            named = *savePortfolio(s.dm, r);
+            break;
+        case 1:
+            r.LongName = "Renamed";
+            QVERIFY(savePortfolio(s.dm, r).ok());
+            break;
+        case 2: QVERIFY(setPfSelected(s.dm, one, true).ok()); break;
+        case 3: QVERIFY(SelectAllPortfolios(s.dm, p).ok()); break;
+        case 4: QVERIFY(ClearPfSelections(s.dm).ok()); break;
+        case 5: QVERIFY(deletePortfolio(s.dm, one, p).ok()); break;
+        }
+        s.dm.unsubscribe(id);
+        QCOMPARE(heard.size(), size_t(1));
+        QVERIFY(heard[0].touches(TableId::Portfolio));
+        QVERIFY(heard[0].allPortfolios || heard[0].portfolios.contains(named));
+        if (op == 5) {
+            QVERIFY(heard[0].touches(TableId::Transactions) && heard[0].touches(TableId::TransxSummary));
+            QVERIFY(heard[0].issues.contains(7));
+        }
     }
 };
 

@@ -22,7 +22,7 @@ int addPf(ORVDataModule& dm, const QString& name)
 {
     PortfolioRec r;
     r.ShortName = name;
-    return int(*insertPortfolio(dm, r));
+    return int(*insertRow(dm, TableId::Portfolio, toFields(r)));
 }
 
 TransactionRec txRec(Day date, const QString& side, double shares, double amount, const QString& type = "Usual")
@@ -452,7 +452,9 @@ private Q_SLOTS:
         const int c = addPf(t.s.dm, "C");
         NullProgress p;
         QVERIFY(SelectAllPortfolios(t.s.dm, p).ok());
-        const auto targets = tx::multipleEntryTargets(t.s.dm, t.b);
+        const auto found = tx::multipleEntryTargets(t.s.dm, t.b);
+        QVERIFY(found.ok());
+        const std::vector<PortfolioRec>& targets = *found;
         QCOMPARE(targets.size(), size_t(2));
         QCOMPARE(targets[0].ShortName, QString("A"));
         QCOMPARE(targets[1].PfID, c);

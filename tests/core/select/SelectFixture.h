@@ -40,7 +40,7 @@ public:
         PortfolioRec p;
         p.ShortName = name;
         p.LongName = name + QStringLiteral(" long");
-        auto id = store::insertPortfolio(dm(), p);
+        auto id = store::insertRow(dm(), store::TableId::Portfolio, store::toFields(p));
         if (!id.ok())
             qWarning() << "insertPortfolio" << id.message().text;
         return id.ok() ? int(id.value()) : -1;

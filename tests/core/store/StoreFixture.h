@@ -90,7 +90,7 @@ inline qint64 addTx(orv::ORVDataModule& dm, int pf, int ml, orv::Day date, const
     t.Amount = shares * 10;
     t.Type = QStringLiteral("Usual");
     t.Comment = comment;
-    const auto r = orv::store::insertTransaction(dm, t);
+    const auto r = orv::store::insertRow(dm, orv::store::TableId::Transactions, orv::store::toFields(t));
     if (!r)
         qFatal("insert failed: %s", qPrintable(r.message().text));
     return r.value();

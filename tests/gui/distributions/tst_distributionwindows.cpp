@@ -31,6 +31,8 @@
 #include "core/config/Session.h"
 #include "core/distributions/Distributions.h"
 #include "core/portfolios/HoldingsSummary.h"
+#include "core/portfolios/Ledger.h"
+#include "core/prices/PriceEntry.h"
 #include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -88,7 +90,7 @@ private:
         PortfolioRec r;
         r.ShortName = name;
         r.LongName = name + " account";
-        return int(*store::insertPortfolio(dm(), r));
+        return int(*store::insertRow(dm(), store::TableId::Portfolio, store::toFields(r)));
     }
     void buy(int pf, int ml, Day day, double shares, const QString& type = "Usual")
     {
@@ -100,8 +102,7 @@ private:
         t.Shares = shares;
         t.Amount = shares * 25;
         t.Type = type;
-        QVERIFY(store::insertTransaction(dm(), t).ok());
-        QVERIFY(UpdateHoldingsSummary(dm(), pf, ml).ok());
+        QVERIFY(ledger::addTransaction(dm(), t).ok());
     }
     void setCurrent(int mlID) { session_->setCurrent(mlID); }
     // A fund with four weeks of prices held by A (200 shares, reinvest "CapGain")

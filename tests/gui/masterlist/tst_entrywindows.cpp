@@ -307,7 +307,7 @@ private Q_SLOTS:
         t.Shares = 3;
         t.Amount = 30;
         t.Type = "Usual";
-        QVERIFY(store::insertTransaction(*dm_, t).ok());
+        QVERIFY(store::insertRow(*dm_, store::TableId::Transactions, store::toFields(t)).ok());
         {
             // Enter answers Cancel, even with the focus on OK.
             TfrmMLDeleteEntry w(*dm_, beta_);

@@ -297,7 +297,7 @@ private Q_SLOTS:
 
         PortfolioRec pf;
         pf.ShortName = QStringLiteral("IRA");
-        const int pfID = int(store::insertPortfolio(dm(), pf).value());
+        const int pfID = int(store::insertRow(dm(), store::TableId::Portfolio, store::toFields(pf)).value());
         for (auto [ml, shares] : {std::pair{open, 12.5}, std::pair{closed, 0.0}}) {
             TransxSummaryRec h{pfID, ml, shares, QStringLiteral("All"), {}, {}};
             QVERIFY(store::insertRow(dm(), store::TableId::TransxSummary, store::toFields(h)).ok());

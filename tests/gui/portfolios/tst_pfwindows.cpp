@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAction>
+#include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -28,6 +29,7 @@
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/portfolios/ActivePortfolio.h"
+#include "core/portfolios/PortfolioDirectory.h"
 #include "core/portfolios/TxRules.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -50,7 +52,7 @@ private:
     {
         PortfolioRec r;
         r.ShortName = name;
-        return int(*store::insertPortfolio(dm(), r));
+        return int(*savePortfolio(dm(), r));
     }
     int addIssue(const QString& name, const QString& type, std::optional<double> price, Day day)
     {
@@ -64,7 +66,8 @@ private:
             p.MLID = id;
             p.Date = day;
             p.Price = price;
-            orv::testing::seedPriceRow(dm(), p);
+            if (const Status st = orv::testing::seedPriceRow(dm(), p); !st)
+                qFatal("price: %s", qPrintable(st.message().text));
         }
         return id;
     }
@@ -177,6 +180,8 @@ private Q_SLOTS:
             addPf(n);
         appState().CurMLID = -1;
         TfrmPfDirectory w(TfrmPfDirectory::Mode::Multiple);
+        QAbstractItemModelTester tester(w.OvcDbTablePfDirectory->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(w.pgcDirectory->currentWidget(), w.tbsMultiple);
         QVERIFY(!w.pgcDirectory->isTabVisible(0) && !w.pgcDirectory->isTabVisible(2));
         QVERIFY(w.btnTxExists->isHidden());  // no current issue
@@ -195,6 +200,22 @@ private Q_SLOTS:
         w.btnClearAll->click();
         for (const auto& p : store::portfolios(dm()))
             QVERIFY(!p.Selected);
+
+        // A mark the file refuses: the refusal is shown and the mark shows what is stored.
+        QVERIFY(dm().exec(QStringLiteral("CREATE TEMP TRIGGER nomark BEFORE UPDATE ON %1 BEGIN "
+                                         "SELECT RAISE(ABORT, 'marks refused'); END")
+                              .arg(ORVDataModule::qualified(store::TableId::Portfolio)))
+                    .ok());
+        RecordingMessageSink sink;
+        w.OvcDbTablePfDirectory->item(0, 0)->setCheckState(Qt::Checked);
+        QTRY_COMPARE(sink.shown.size(), 1);
+        QVERIFY2(sink.texts()[0].contains("marks refused"), qPrintable(sink.texts()[0]));
+        QCOMPARE(w.OvcDbTablePfDirectory->item(0, 0)->checkState(), Qt::Unchecked);
+        for (const auto& p : store::portfolios(dm()))
+            QVERIFY(!p.Selected);
+        w.btnSelectAll->click();  // a selection command shows its refusal too
+        QCOMPARE(sink.shown.size(), 2);
+        QCOMPARE(w.OvcDbTablePfDirectory->item(0, 0)->checkState(), Qt::Unchecked);
     }
 
     void entryDialogCompletion()
@@ -303,6 +324,8 @@ private Q_SLOTS:
         setCurrent(f);
         RecordingMessageSink sink;
         TfrmEditTransactions w;
+        QAbstractItemModelTester tester(w.OvcDbTableTransactions->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(w.view(), tx::TxView::PortfolioIssue);
         QCOMPARE(int(w.rows().size()), 2);
         QCOMPARE(w.rbView[1]->text(), QString("A, FUND"));

@@ -44,7 +44,7 @@ private Q_SLOTS:
         QVERIFY(orv::testing::seedPriceRow(fx.dm(), p).ok());
         PortfolioRec pf;
         pf.ShortName = QStringLiteral("Tiny");
-        auto pfID = store::insertPortfolio(fx.dm(), pf);
+        auto pfID = store::insertRow(fx.dm(), store::TableId::Portfolio, store::toFields(pf));
         QVERIFY(pfID.ok());
         TransxSummaryRec h;
         h.PfID = int(pfID.value());
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(store::insertRow(fx.dm(), store::TableId::TransxSummary, store::toFields(h)).ok());
         PortfolioRec pf2;
         pf2.ShortName = QStringLiteral("Big");
-        auto pf2ID = store::insertPortfolio(fx.dm(), pf2);
+        auto pf2ID = store::insertRow(fx.dm(), store::TableId::Portfolio, store::toFields(pf2));
         h.PfID = int(pf2ID.value());
         h.Shares = 12.5;
         QVERIFY(store::insertRow(fx.dm(), store::TableId::TransxSummary, store::toFields(h)).ok());
