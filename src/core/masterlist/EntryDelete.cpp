@@ -1,7 +1,7 @@
 // The Delete Entry cascade.
 #include "core/masterlist/EntryDelete.h"
 
-#include "core/base/TBXSubs.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -52,6 +52,26 @@ Status deleteAll(ORVDataModule& dm, TableId table, int mlID)
     return st;
 }
 
+// The issue's rows of the price and ledger tables: prices, distributions and
+// transactions one by one (the progress stepped after each, stepDone after each
+// table), then its holdings rows, for which no holdings update runs. The caller's
+// transaction holds it all.
+Status removeIssueData(ORVDataModule& dm, int mlID, Progress& progress,
+                       const std::function<void(DeleteEntryStep)>& done)
+{
+    dm.noteIssue(mlID);
+    if (const Status st = deleteStepped(dm, TableId::Prices, QStringLiteral("Date, rowid"), mlID, progress); !st)
+        return st;
+    done(DeleteEntryStep::Prices);
+    if (const Status st = deleteStepped(dm, TableId::Distributions, QStringLiteral("ExDate, rowid"), mlID, progress); !st)
+        return st;
+    done(DeleteEntryStep::Distributions);
+    if (const Status st = deleteStepped(dm, TableId::Transactions, QStringLiteral("Date, rowid"), mlID, progress); !st)
+        return st;
+    done(DeleteEntryStep::Transactions);
+    return deleteAll(dm, TableId::TransxSummary, mlID);
+}
+
 }  // namespace
 
 QString deleteEntryQuestion(const QString& shortName)
@@ -82,25 +102,15 @@ Status DeleteEntry(ORVDataModule& dm, int mlID, const QString& tempPath, Progres
     Transaction tx(dm);
     if (!tx.started())
         return Message::error(QStringLiteral("Database error: the transaction could not be started."));
-    if (const Status st = deleteStepped(dm, TableId::Prices, QStringLiteral("Date, rowid"), mlID, progress); !st)
+    if (const Status st = removeIssueData(dm, mlID, progress, done); !st)
         return st;
-    done(DeleteEntryStep::Prices);
-    if (const Status st = deleteStepped(dm, TableId::Distributions, QStringLiteral("ExDate, rowid"), mlID, progress); !st)
-        return st;
-    done(DeleteEntryStep::Distributions);
-    // The holdings rows go in the next step; no holdings update runs here.
-    if (const Status st = deleteStepped(dm, TableId::Transactions, QStringLiteral("Date, rowid"), mlID, progress); !st)
-        return st;
-    done(DeleteEntryStep::Transactions);
-
-    if (const Status st = deleteAll(dm, TableId::TransxSummary, mlID); !st)
-        return st;
-    if (const Status st = deleteAll(dm, TableId::MasterList, mlID); !st)
-        return st;
-    if (const Status st = deleteAll(dm, TableId::AssetAllocValues, mlID); !st)
+    if (const Status st = masterlist::removeEntry(dm, mlID); !st)
         return st;
     if (const Status st = tx.commit(); !st)
         return st;
+    // The sheet the name checks read loses the name at once.
+    if (dm.MLDisplay.contains(entry->RowNum, entry->ColNum))
+        dm.MLDisplay.at(entry->RowNum, entry->ColNum).shortName.clear();
 
     const QString listFile = pfMultipleListFile(tempPath, entry->ShortName);
     if (!listFile.isEmpty() && QFile::exists(listFile))

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include "../../support/SessionFixture.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 
@@ -64,7 +65,7 @@ private:
         e.Type = type;
         e.RowNum = row;
         e.ColNum = col;
-        const auto r = store::insertMasterList(dm(), e);
+        const auto r = testing::insertEntryRow(dm(), e);
         if (!r)
             qFatal("insert failed: %s", qPrintable(r.message().text));
         return int(*r);
