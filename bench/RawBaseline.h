@@ -156,7 +156,7 @@ inline void fillTransactions(orv::ORVDataModule& dm, int count, const char* benc
         r.ShortName = QStringLiteral("FUND%1").arg(i);
         r.Type = QStringLiteral("Mutual Fund");
         r.RowNum = i;
-        if (!store::insertMasterList(dm, r))
+        if (!store::insertRow(dm, store::TableId::MasterList, store::toFields(r)))
             die(bench, "issue insert");
     }
     QRandomGenerator rng(11);

@@ -44,7 +44,7 @@ void fill(ORVDataModule& dm)
             r.Type = QStringLiteral("Mutual Fund");
             r.ColNum = col;
             r.RowNum = row;
-            auto id = store::insertMasterList(dm, r);
+            auto id = store::insertRow(dm, store::TableId::MasterList, store::toFields(r));
             if (!id.ok())
                 fail(id.message().text);
         }

@@ -209,7 +209,7 @@ int addIssue(ORVDataModule& dm, Loader& loader, const QString& name, int row, co
     ml.ShortName = name;
     ml.Type = QStringLiteral("Mutual Fund");
     ml.RowNum = row;
-    const auto id = store::insertMasterList(dm, ml);
+    const auto id = store::insertRow(dm, store::TableId::MasterList, store::toFields(ml));
     if (!id)
         die(kName, id.message().text.toStdString());
     Transaction tx(dm);

@@ -12,6 +12,7 @@
 #include "core/distributions/Distributions.h"
 #include "core/masterlist/AllocAssignments.h"
 #include "core/masterlist/EntryRules.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/portfolios/PortfolioDirectory.h"
 #include "core/portfolios/TxRules.h"
 #include "core/prices/AdjPrices.h"
@@ -318,13 +319,13 @@ struct Generator {
         const QStringList names{QStringLiteral("Growth"), QStringLiteral("Value"), QStringLiteral("Income"),
                                 QStringLiteral("Indexes"), QStringLiteral("Other")};
         for (int c = 1; c <= kHeadingCount; ++c)
-            check(setColumnHeading(dm, c, c <= names.size() ? names[c - 1] : QStringLiteral("Column %1").arg(c)),
+            check(masterlist::setColumnHeading(dm, c, c <= names.size() ? names[c - 1] : QStringLiteral("Column %1").arg(c)),
                   QStringLiteral("heading"));
     }
 
     void allocationTitles()
     {
-        check(ensureAllocHdrs(dm), QStringLiteral("allocation categories"));
+        check(masterlist::ensureAllocHdrs(dm), QStringLiteral("allocation categories"));
         const std::vector<std::pair<QString, QStringList>> titles{
             {"Asset Class", {"US Stocks", "Intl Stocks", "Bonds", "Cash", "Real Assets"}},
             {"Equity Style", {"Large Growth", "Large Value", "Large Blend", "Small Growth", "Small Value",
@@ -334,16 +335,16 @@ struct Generator {
             {"Region", {"North America", "Europe", "Asia Pacific", "Emerging Mkts"}},
         };
         for (size_t i = 0; i < titles.size(); ++i) {
-            need(setAllocTitle(dm, int(i) + 1, titles[i].first), QStringLiteral("allocation title"));
+            need(masterlist::setAllocTitle(dm, int(i) + 1, titles[i].first), QStringLiteral("allocation title"));
             for (int s = 0; s < titles[i].second.size(); ++s)
-                need(setAllocSubTitle(dm, int(i) + 1, s + 1, titles[i].second[s]), QStringLiteral("sub-category"));
+                need(masterlist::setAllocSubTitle(dm, int(i) + 1, s + 1, titles[i].second[s]), QStringLiteral("sub-category"));
         }
     }
 
     void pct(int ml, int alloc, std::initializer_list<std::pair<int, double>> values)
     {
         for (const auto& [sub, v] : values)
-            check(setAllocPercent(dm, ml, alloc, sub, v), QStringLiteral("allocation percentage"));
+            check(masterlist::setAllocPercent(dm, ml, alloc, sub, v), QStringLiteral("allocation percentage"));
     }
 
     void allocations(const Issue& is)

@@ -4,6 +4,7 @@
 
 #include "core/config/Session.h"
 #include "core/masterlist/Grid.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -93,7 +94,7 @@ int runMove(Context& ctx)
     if (!found)
         return finish(ctx, 1, grid::noEntryAtMessage(wanted).text);
     // The grid numbers columns from 1; ColNum counts from 0.
-    Result<grid::MoveResult> moved = grid::moveEntry(dm, found->ColNum, found->RowNum, col - 1, row);
+    Result<masterlist::MoveResult> moved = masterlist::moveEntry(dm, found->ColNum, found->RowNum, col - 1, row);
     if (!moved.ok())
         return finish(ctx, 1, moved.message().text);
     if (!moved.value().changed) {

@@ -22,6 +22,7 @@
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "core/store/Schema.h"
+#include "../support/EntryRows.h"
 
 using namespace orv;
 
@@ -85,11 +86,11 @@ private Q_SLOTS:
             MasterListRec e;
             e.ShortName = "Fund";
             e.Type = "Mutual Fund";
-            fund_ = int(*store::insertMasterList(dm, e));
+            fund_ = int(*testing::insertEntryRow(dm, e));
             e.ShortName = "-Line";
             e.Type = "Linear type";
             e.RowNum = 2;
-            const int line = int(*store::insertMasterList(dm, e));
+            const int line = int(*testing::insertEntryRow(dm, e));
             NullProgress p;
             for (int ml : {fund_, line}) {
                 std::vector<std::pair<Day, double>> ps;

@@ -14,9 +14,11 @@
 #include <QtTest>
 
 #include "core/masterlist/AllocAssignments.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "core/store/Schema.h"
+#include "../support/EntryRows.h"
 
 using namespace orv;
 using store::TableId;
@@ -60,8 +62,8 @@ private:
         e.ShortName = name;
         e.Type = "Mutual Fund";
         e.RowNum = row;
-        const auto id = store::insertMasterList(dm, e);
-        if (!id || !CreateAllocationRows(dm, int(id.value())))
+        const auto id = testing::insertEntryRow(dm, e);
+        if (!id || !masterlist::createAllocationRows(dm, int(id.value())))
             qFatal("issue");
         const int ml = int(id.value());
         for (int d = 0; d < 3; ++d) {

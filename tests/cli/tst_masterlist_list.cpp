@@ -15,6 +15,7 @@
 
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
+#include "../support/EntryRows.h"
 
 using namespace orv;
 
@@ -73,7 +74,7 @@ private Q_SLOTS:
                 e.ColNum = col;
                 e.RowNum = row;
                 e.MovAveDaily1 = 50;
-                QVERIFY(store::insertMasterList(dm, e).ok());
+                QVERIFY(testing::insertEntryRow(dm, e).ok());
             };
             add("Zeta", 0, 2, "ZZZ");
             add("Alpha", 1, 1, "AAA");

@@ -13,6 +13,7 @@
 
 #include "CliRunner.h"
 #include "EmptyUserFolder.h"
+#include "../support/EntryRows.h"
 #include <QtTest>
 
 using namespace orv;
@@ -46,7 +47,7 @@ public:
             r.ShortName = name;
             r.Type = type;
             r.RowNum = row++;
-            const auto id = store::insertMasterList(dm, r);
+            const auto id = testing::insertEntryRow(dm, r);
             QVERIFY(id.ok());
             if (name == "NOPRICE")
                 continue;

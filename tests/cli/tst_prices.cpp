@@ -15,6 +15,7 @@
 
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
+#include "../support/EntryRows.h"
 
 using namespace orv;
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
                 e.ShortName = QString::fromLatin1(name);
                 e.Type = QString::fromLatin1(type);
                 e.RowNum = row;
-                QVERIFY(store::insertMasterList(dm, e).ok());
+                QVERIFY(testing::insertEntryRow(dm, e).ok());
             }
         });
     }

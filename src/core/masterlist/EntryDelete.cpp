@@ -1,7 +1,9 @@
 // The Delete Entry cascade.
 #include "core/masterlist/EntryDelete.h"
 
-#include "core/base/TBXSubs.h"
+#include "core/masterlist/MasterListService.h"
+#include "core/portfolios/Ledger.h"
+#include "core/prices/PriceHistory.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -11,48 +13,6 @@
 namespace orv {
 
 using store::TableId;
-
-namespace {
-
-// Row ids of the issue's rows of a table, in the order of the index the rows
-// are visited in.
-Result<QVector<qint64>> rowsOf(ORVDataModule& dm, TableId table, const QString& orderBy, int mlID)
-{
-    Query q = dm.query(QStringLiteral("SELECT rowid FROM %1 WHERE MLID = ? ORDER BY %2")
-                           .arg(ORVDataModule::qualified(table), orderBy));
-    q.bind(1, mlID);
-    QVector<qint64> rows;
-    while (q.next())
-        rows << q.int64(0);
-    if (q.failed())
-        return Message::error(QStringLiteral("Database error: ") + q.error());
-    return rows;
-}
-
-// Deletes the rows one by one, stepping the progress after each.
-Status deleteStepped(ORVDataModule& dm, TableId table, const QString& orderBy, int mlID, Progress& progress)
-{
-    const auto rows = rowsOf(dm, table, orderBy, mlID);
-    if (!rows)
-        return rows.message();
-    progress.setRange(int(rows.value().size()));
-    for (qint64 rowid : rows.value()) {
-        if (const Status st = store::deleteRow(dm, table, rowid); !st)
-            return st;
-        progress.step();
-    }
-    return Status::success();
-}
-
-Status deleteAll(ORVDataModule& dm, TableId table, int mlID)
-{
-    const Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE MLID = ?").arg(ORVDataModule::qualified(table)), {mlID});
-    if (st)
-        dm.touch(table);
-    return st;
-}
-
-}  // namespace
 
 QString deleteEntryQuestion(const QString& shortName)
 {
@@ -82,25 +42,21 @@ Status DeleteEntry(ORVDataModule& dm, int mlID, const QString& tempPath, Progres
     Transaction tx(dm);
     if (!tx.started())
         return Message::error(QStringLiteral("Database error: the transaction could not be started."));
-    if (const Status st = deleteStepped(dm, TableId::Prices, QStringLiteral("Date, rowid"), mlID, progress); !st)
-        return st;
-    done(DeleteEntryStep::Prices);
-    if (const Status st = deleteStepped(dm, TableId::Distributions, QStringLiteral("ExDate, rowid"), mlID, progress); !st)
+    // The issue's prices and distributions, then its transactions and holdings,
+    // each through the service that owns them; this transaction holds it all.
+    if (const Status st = prices::removeIssue(dm, mlID, progress, [&] { done(DeleteEntryStep::Prices); }); !st)
         return st;
     done(DeleteEntryStep::Distributions);
-    // The holdings rows go in the next step; no holdings update runs here.
-    if (const Status st = deleteStepped(dm, TableId::Transactions, QStringLiteral("Date, rowid"), mlID, progress); !st)
+    if (const Status st = ledger::removeIssue(dm, mlID, progress); !st)
         return st;
     done(DeleteEntryStep::Transactions);
-
-    if (const Status st = deleteAll(dm, TableId::TransxSummary, mlID); !st)
-        return st;
-    if (const Status st = deleteAll(dm, TableId::MasterList, mlID); !st)
-        return st;
-    if (const Status st = deleteAll(dm, TableId::AssetAllocValues, mlID); !st)
+    if (const Status st = masterlist::removeEntry(dm, mlID); !st)
         return st;
     if (const Status st = tx.commit(); !st)
         return st;
+    // The sheet the name checks read loses the name at once.
+    if (dm.MLDisplay.contains(entry->RowNum, entry->ColNum))
+        dm.MLDisplay.at(entry->RowNum, entry->ColNum).shortName.clear();
 
     const QString listFile = pfMultipleListFile(tempPath, entry->ShortName);
     if (!listFile.isEmpty() && QFile::exists(listFile))

@@ -2,9 +2,10 @@
 #include "core/masterlist/EntryRules.h"
 
 #include "core/base/TBXSubs.h"
-#include "core/masterlist/AllocAssignments.h"
-#include "core/masterlist/Grid.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
+
+#include <algorithm>
 
 namespace orv {
 
@@ -93,38 +94,24 @@ Result<MasterListRec> prepareNewEntry(const MasterListRec& typed, const TMLDispl
     return r;
 }
 
-Result<int> insertNewEntry(ORVDataModule& dm, const MasterListRec& prepared)
-{
-    if (const Status st = grid::checkEnteredCell(dm, prepared.ColNum, prepared.RowNum); !st)
-        return st.message();
-    if (store::countInRange(dm, store::TableId::MasterList, QStringLiteral("IndxColRow"),
-                            {prepared.ColNum, prepared.RowNum}) > 0)
-        return blankCellMessage();
-
-    Transaction tx(dm);
-    if (!tx.started())
-        return Message::error(QStringLiteral("Database error: the transaction could not be started."));
-    MasterListRec r = prepared;
-    r.MLID = 0;
-    const Result<qint64> id = store::insertMasterList(dm, r);
-    if (!id)
-        return id.message();
-    if (const Status st = CreateAllocationRows(dm, int(id.value())); !st)
-        return st.message();
-    if (const Status st = tx.commit(); !st)
-        return st.message();
-    return int(id.value());
-}
-
 Result<int> addNewEntry(ORVDataModule& dm, const MasterListRec& typed)
 {
     const Result<MasterListRec> prepared = prepareNewEntry(typed, dm.MLDisplay);
     if (!prepared)
         return prepared.message();
-    return insertNewEntry(dm, prepared.value());
+    return masterlist::addEntry(dm, prepared.value());
 }
 
 // ---------------------------------------------------------------- table editor
+
+std::vector<MasterListRec> entriesByShortName(ORVDataModule& dm)
+{
+    std::vector<MasterListRec> entries = store::masterList(dm);
+    std::stable_sort(entries.begin(), entries.end(), [](const MasterListRec& a, const MasterListRec& b) {
+        return a.ShortName != b.ShortName ? a.ShortName < b.ShortName : a.MLID < b.MLID;
+    });
+    return entries;
+}
 
 const QVector<EntryColumn>& tableEntryColumns()
 {
@@ -159,30 +146,5 @@ Message editCancelledMessage()
     return Message::info(QStringLiteral("Edit cancelled for this entry.\r\rTry again or leave unchanged before exiting."));
 }
 Message blankDeleteMessage() { return beeping(MsgType::Custom, QStringLiteral("Can't delete a blank entry.")); }
-
-// ---------------------------------------------------------------- column headings
-
-Status setColumnHeading(ORVDataModule& dm, int colNum, const QString& text)
-{
-    if (colNum < 1 || colNum > kHeadingCount)
-        return Message::error(QStringLiteral("There is no column %1.").arg(colNum));
-    const QString heading = text.left(kHeadingLen);
-    bool found = false;
-    qint64 rowid = 0;
-    {
-        Query q = dm.query(QStringLiteral("SELECT rowid FROM %1 WHERE ColNum = ? ORDER BY rowid")
-                               .arg(ORVDataModule::qualified(store::TableId::MasterListColHdrs)));
-        q.bind(1, colNum);
-        found = q.next();
-        rowid = found ? q.int64(0) : 0;
-        if (q.failed())
-            return Message::error(QStringLiteral("Database error: ") + q.error());
-    }
-    if (found)
-        return store::updateRow(dm, store::TableId::MasterListColHdrs, rowid, {{QStringLiteral("Heading"), heading}});
-    const Result<qint64> id = store::insertRow(dm, store::TableId::MasterListColHdrs,
-                                               {{QStringLiteral("ColNum"), colNum}, {QStringLiteral("Heading"), heading}});
-    return id ? Status::success() : Status(id.message());
-}
 
 }  // namespace orv

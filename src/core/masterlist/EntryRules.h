@@ -2,7 +2,7 @@
 // Master List entry editing: the issue types, the rules a new entry passes (name
 // not blank, no "[Pf]", the sign a type puts in front of the name, ICDI padding,
 // a name not used in any cell of the sheet), adding an entry with its allocation
-// rows, the two-line headings of the table editor, and the column headings.
+// rows, the two-line headings of the table editor, and the limits of the column headings.
 
 #include "core/base/IssueType.h"
 #include "core/base/Message.h"
@@ -60,15 +60,15 @@ Message nameOnListMessage();       // "Short Name is already on the Master List.
 // with "[Pf]", the name already on the sheet. Each is a Warning with a beep.
 Result<MasterListRec> prepareNewEntry(const MasterListRec& typed, const TMLDisplayArray& display);
 
-// Adds a prepared entry and its ten allocation rows in one transaction; the cell
-// (RowNum, ColNum) must be one the sheet shows (grid::checkEnteredCell) and blank
-// (refused with blankCellMessage()). Returns the new MLID.
-Result<int> insertNewEntry(ORVDataModule& dm, const MasterListRec& prepared);
-
-// prepareNewEntry against the module's sheet (MLDisplay), then insertNewEntry.
+// prepareNewEntry against the module's sheet (MLDisplay), then
+// masterlist::addEntry (the entry with its allocation rows).
 Result<int> addNewEntry(ORVDataModule& dm, const MasterListRec& typed);
 
 // ---- Table editor ----------------------------------------------------------
+
+// Every entry in short-name order (as stored, compared exactly), entry order
+// among equal names: the order of the table editor and the entry chooser.
+std::vector<MasterListRec> entriesByShortName(ORVDataModule& dm);
 
 // The visible columns of the table editor: field name, heading as written in the
 // window ("Daily~MovAve #1"), and the most characters that may be typed (0 for
@@ -92,9 +92,5 @@ Message blankDeleteMessage();       // "Can't delete a blank entry."
 
 constexpr int kHeadingLen = 16;
 constexpr int kHeadingCount = 100;
-
-// Sets the heading of ColNum (1 to 100), cut to 16 characters; the row is added
-// when missing.
-Status setColumnHeading(ORVDataModule& dm, int colNum, const QString& text);
 
 }  // namespace orv

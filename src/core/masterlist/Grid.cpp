@@ -82,33 +82,6 @@ QString colRowText(int col, int row)
     return QStringLiteral(" Col:Row  %1:%2").arg(qint64(col) + 1).arg(row);
 }
 
-Status ensureHeadingRows(ORVDataModule& dm)
-{
-    const QString table = ORVDataModule::qualified(TableId::MasterListColHdrs);
-    Query count = dm.query(QStringLiteral("SELECT count(*) FROM %1").arg(table));
-    const int rows = count.next() ? int(count.int64(0)) : 0;
-    if (rows >= kHeadingCount)
-        return Status::success();
-    Transaction tx(dm);
-    bool added = false;
-    for (int n = rows + 1; n <= kHeadingCount; ++n) {
-        Query has = dm.query(QStringLiteral("SELECT 1 FROM %1 WHERE ColNum = ?").arg(table));
-        has.bind(1, n);
-        if (has.next())
-            continue;
-        Result<qint64> ins = store::insertRow(dm, TableId::MasterListColHdrs,
-                                              store::toFields(ColHdrRec{n, QStringLiteral("Column %1").arg(n)}));
-        if (!ins.ok())
-            return ins.message();
-        added = true;
-    }
-    if (Status st = tx.commit(); !st.ok())
-        return st;
-    if (added)
-        dm.touch(TableId::MasterListColHdrs);
-    return Status::success();
-}
-
 QStringList loadHeadings(ORVDataModule& dm)
 {
     QStringList headings;
@@ -136,72 +109,6 @@ Status checkEnteredCell(ORVDataModule& dm, int col, int row)
     if (!enterableCell(col, row, maxRow))
         return cellOutsideSheetMessage(col, row, lastEnterableRow(maxRow));
     return Status::success();
-}
-
-namespace {
-
-// MLID of the entry at a cell, or 0.
-qint64 entryAt(ORVDataModule& dm, int col, int row)
-{
-    Query q = dm.query(QStringLiteral("SELECT MLID FROM %1 WHERE ColNum = ? AND RowNum = ? ORDER BY MLID LIMIT 1")
-                           .arg(ORVDataModule::qualified(TableId::MasterList)));
-    q.bind(1, col).bind(2, row);
-    return q.next() ? q.int64(0) : 0;
-}
-
-Status placeAt(ORVDataModule& dm, qint64 mlID, int col, int row)
-{
-    return store::updateRow(dm, TableId::MasterList, mlID,
-                            {{QStringLiteral("ColNum"), col}, {QStringLiteral("RowNum"), row}});
-}
-
-}  // namespace
-
-Result<MoveResult> moveEntry(ORVDataModule& dm, int srcCol, int srcRow, int dstCol, int dstRow)
-{
-    const qint64 source = entryAt(dm, srcCol, srcRow);
-    // A blank source is a cell of the sheet too (its entry comes from the target).
-    if (!source)
-        if (Status st = checkEnteredCell(dm, srcCol, srcRow); !st.ok())
-            return st.message();
-    if (Status st = checkEnteredCell(dm, dstCol, dstRow); !st.ok())
-        return st.message();
-    MoveResult r;
-    if (srcCol == dstCol && srcRow == dstRow)
-        return r;
-    const qint64 target = entryAt(dm, dstCol, dstRow);
-    if (!source && !target)
-        return r;
-    // An entry stored outside the sheet comes in only to a blank cell: a swap
-    // would send the other entry out.
-    if (source && target && !isDataCell(srcCol, srcRow))
-        return Message::error(QStringLiteral("The entry at column %1, row %2 lies outside the sheet and can only be "
-                                             "moved to a blank cell.\r\rChoose a blank cell.")
-                                  .arg(qint64(srcCol) + 1)  // a stored column may be INT_MAX
-                                  .arg(srcRow));
-
-    Transaction tx(dm);
-    Status st;
-    if (source && target) {
-        // The source waits in the unused cell 0/0 while the target takes its place.
-        st = placeAt(dm, source, 0, 0);
-        if (st.ok())
-            st = placeAt(dm, target, srcCol, srcRow);
-        if (st.ok())
-            st = placeAt(dm, source, dstCol, dstRow);
-        r.swapped = true;
-    } else if (source) {
-        st = placeAt(dm, source, dstCol, dstRow);
-    } else {
-        st = placeAt(dm, target, srcCol, srcRow);
-    }
-    if (!st.ok())
-        return st.message();
-    if (Status c = tx.commit(); !c.ok())
-        return c.message();
-    dm.touch(TableId::MasterList);
-    r.changed = true;
-    return r;
 }
 
 Message eraseTableQuestion()
@@ -242,7 +149,9 @@ Status eraseAllData(ORVDataModule& dm, const QString& templateDir, const QString
                     const QString& fmtDate, ConfigRecord& config)
 {
     const QString dataPath = dm.dataPath();
-    dm.SetTablesActive(false);
+    // Nothing is copied while a table cannot be closed.
+    if (const Status closed = dm.SetTablesActive(false); !closed)
+        return closed;
     dm.closeDatabase();
     const Status copied = store::copyAllTemplates(dataPath, templateDir);
     Status opened = dm.openDatabase();

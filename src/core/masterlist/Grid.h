@@ -73,33 +73,19 @@ QString colRowText(int col, int row);
 
 // ---- Column headings ---------------------------------------------------------
 
-// Appends the missing heading rows (ColNum from the row count + 1 up to 100, each
-// "Column " and its number) in one transaction. A ColNum already present is not
-// added twice.
-Status ensureHeadingRows(ORVDataModule& dm);
+// (The heading rows are written by the Master List service: ensureHeadingRows.)
 // The 100 headings; element c is the heading of grid column c (ColNum c + 1).
 QStringList loadHeadings(ORVDataModule& dm);
 
-// ---- Moving entries --------------------------------------------------------
+// ---- Cells of the sheet --------------------------------------------------------
 
 // A data cell of the sheet: column 0..99, row 1..kMaxRowNum.
 bool isDataCell(int col, int row);
 
 // Success when (col, row) is a data cell the sheet shows now (column 0..99, row
 // 1..lastEnterableRow of the stored entries), else cellOutsideSheetMessage.
+// (masterlist::moveEntry moves entries between cells.)
 Status checkEnteredCell(ORVDataModule& dm, int col, int row);
-
-struct MoveResult {
-    bool changed = false;    // false: same cell, or both cells blank
-    bool swapped = false;    // both cells were occupied
-};
-// The drag-and-drop rule from cell (srcCol, srcRow) to (dstCol, dstRow), all in one
-// transaction: an occupied source moves to a blank target; a blank source takes
-// the target's entry; two entries swap through the unused cell ColNum 0, RowNum 0.
-// Refused (nothing changed) for a target outside the cells the sheet shows
-// (checkEnteredCell), and for such a source when it is blank. An entry stored
-// outside the sheet may be moved into it.
-Result<MoveResult> moveEntry(ORVDataModule& dm, int srcCol, int srcRow, int dstCol, int dstRow);
 
 // ---- Erase Table -------------------------------------------------------------
 

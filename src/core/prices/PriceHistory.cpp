@@ -736,7 +736,7 @@ Result<DeletedDistributions> DeleteAllDistributions(ORVDataModule& dm, int mlID,
 
 // ---- The issue as a whole ----------------------------------------------------------
 
-Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress)
+Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress, const std::function<void()>& pricesDone)
 {
     Transaction tx(dm);
     if (!tx.started())
@@ -762,6 +762,8 @@ Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress)
         }
         if (!rowids.empty())
             wrote(dm, table, mlID);
+        if (table == TableId::Prices && pricesDone)
+            pricesDone();
     }
     return tx.commit();
 }

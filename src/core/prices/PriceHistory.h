@@ -136,8 +136,9 @@ Result<DeletedDistributions> DeleteAllDistributions(ORVDataModule& dm, int mlID,
 
 // Deletes every Prices and Distributions row of the issue (prices first, each in
 // date order), stepping the progress after each row. Part of deleting the issue
-// from the Master List, which runs it inside its own transaction.
-Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress);
+// from the Master List, which runs it inside its own transaction. pricesDone is
+// called between the two tables (the delete window ticks off each step).
+Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress, const std::function<void()>& pricesDone = {});
 
 }  // namespace prices
 }  // namespace orv

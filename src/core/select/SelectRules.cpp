@@ -1,5 +1,6 @@
 #include "core/select/SelectRules.h"
 
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -14,18 +15,6 @@ const QString& mlTable()
     return t;
 }
 }  // namespace
-
-Status setAllSelected(ORVDataModule& dm, bool selected)
-{
-    Transaction tx(dm);
-    Status st = dm.exec(QStringLiteral("UPDATE ") + mlTable() + QStringLiteral(" SET Selected = ?1"),
-                        {selected ? 1 : 0});
-    if (!st.ok())
-        return st;
-    st = tx.commit();
-    dm.touch(store::TableId::MasterList);
-    return st;
-}
 
 std::optional<MasterListRec> entryAtCell(ORVDataModule& dm, int col, int row)
 {
@@ -44,47 +33,18 @@ Result<std::optional<bool>> toggleSelectedAt(ORVDataModule& dm, int col, int row
     if (!e)
         return std::optional<bool>();
     const bool now = !e->Selected;
-    Status st = dm.exec(QStringLiteral("UPDATE ") + mlTable() + QStringLiteral(" SET Selected = ?1 WHERE MLID = ?2"),
-                        {now ? 1 : 0, e->MLID});
-    dm.touch(store::TableId::MasterList);
-    if (!st.ok())
+    if (const Status st = masterlist::setSelected(dm, e->MLID, now); !st)
         return st.message();
     return std::optional<bool>(now);
 }
 
-Result<int> selectColumn(ORVDataModule& dm, int col)
-{
-    Transaction tx(dm);
-    Status st = dm.exec(QStringLiteral("UPDATE ") + mlTable() + QStringLiteral(" SET Selected = 1 WHERE ColNum = ?1"),
-                        {col});
-    if (!st.ok())
-        return st.message();
-    const int n = dm.changes();
-    st = tx.commit();
-    dm.touch(store::TableId::MasterList);
-    if (!st.ok())
-        return st.message();
-    return n;
-}
-
 Result<int> selectHeldEntries(ORVDataModule& dm, int pfID, bool openOnly)
 {
-    Transaction tx(dm);
-    int n = 0;
-    for (const TransxSummaryRec& h : store::holdingsOf(dm, pfID)) {
-        if (openOnly && !(std::fabs(h.Shares) > kSharesZero))
-            continue;
-        Status st = dm.exec(QStringLiteral("UPDATE ") + mlTable() + QStringLiteral(" SET Selected = 1 WHERE MLID = ?1"),
-                            {h.MLID});
-        if (!st.ok())
-            return st.message();
-        n += dm.changes() > 0 ? 1 : 0;
-    }
-    Status st = tx.commit();
-    dm.touch(store::TableId::MasterList);
-    if (!st.ok())
-        return st.message();
-    return n;
+    std::vector<int> ids;
+    for (const TransxSummaryRec& h : store::holdingsOf(dm, pfID))
+        if (!openOnly || std::fabs(h.Shares) > kSharesZero)
+            ids.push_back(h.MLID);
+    return masterlist::selectEntries(dm, ids);
 }
 
 std::vector<PfName> selectedPortfolioNames(ORVDataModule& dm)

@@ -1,8 +1,9 @@
 #pragma once
 // The selection marks of Select Funds: MasterList.Selected set or cleared for
 // every entry, for one entry, for a column of the sheet, or for the entries a
-// portfolio holds. Every batch runs in one database transaction that rolls
-// back on an error, and every change is reported to open cursors.
+// portfolio holds. The marks are written by the Master List service
+// (masterlist::setAllSelected, selectColumn, setSelected, selectEntries), one
+// transaction per action.
 
 #include "core/base/Tolerances.h"
 #include "core/base/Message.h"
@@ -17,20 +18,12 @@ namespace orv {
 class ORVDataModule;
 struct MasterListRec;
 
-// Shares above this count as an open account.
-
-// Every entry's Selected flag to `selected` ("&Select All", "&Clear All").
-Status setAllSelected(ORVDataModule& dm, bool selected);
-
 // The entry at a sheet cell (column 0-based, row 1-based), if any.
 std::optional<MasterListRec> entryAtCell(ORVDataModule& dm, int col, int row);
 
 // Toggles the Selected flag of the entry at a cell; returns the new flag, or
 // nullopt for a blank cell (nothing changes).
 Result<std::optional<bool>> toggleSelectedAt(ORVDataModule& dm, int col, int row);
-
-// Selects every entry of column `col` (the heading click); returns how many.
-Result<int> selectColumn(ORVDataModule& dm, int col);
 
 // Selects the entries of portfolio pfID's holdings: with openOnly ("&Open
 // Accounts") only those whose |Shares| exceeds kSharesZero, otherwise ("All

@@ -566,26 +566,6 @@ void ORVDataModule::noteFault(const Message& m)
 
 void ORVDataModule::installRules()
 {
-    Table& ml = fftblMasterList();
-    // Edit rule: remember where the entry sits, its type and its name prefix.
-    ml.beforeEdit = [this](Table& t) {
-        mlMemo_.RowNum = t.intValue(QStringLiteral("RowNum"));
-        mlMemo_.ColNum = t.intValue(QStringLiteral("ColNum"));
-        mlMemo_.oldType = t.stringValue(QStringLiteral("Type")).trimmed();
-        mlMemo_.oldPrefix = t.stringValue(QStringLiteral("ShortName")).trimmed().left(4);
-    };
-    // Post rule: only edits from the editing windows are checked.
-    ml.beforePost = [this](Table& t) -> Status {
-        if (!MLValidationOn || t.state() != TableState::Edit)
-            return Status::success();
-        const Status cell = checkMasterListCell(mlMemo_, t.value(QStringLiteral("RowNum")).toLongLong(),
-                                                t.value(QStringLiteral("ColNum")).toLongLong(), MLDisplay);
-        if (!cell)
-            return cell;
-        return checkMasterListPost(mlMemo_, t.stringValue(QStringLiteral("Type")),
-                                   t.stringValue(QStringLiteral("ShortName")), MLDisplay);
-    };
-
     // Filter rule: with WeeklyPricesOnly, Fridays only.
     fftblPrices().setOnFilterRecord([this](Table& t) {
         if (!WeeklyPricesOnly)

@@ -94,7 +94,7 @@ private:
     bool finished_ = false;
 };
 
-// What the Master List edit rule remembers when a record enters edit state.
+// What the Master List post rule compares an edited entry with: the entry as stored.
 struct MLEditMemo {
     int RowNum = -1;
     int ColNum = -1;
@@ -104,9 +104,10 @@ struct MLEditMemo {
 
 // The Master List post checks 1-7 on an edited record; the refusal is an Error
 // message with a beep. newType and newName are the record's Type and ShortName
-// (trimmed here).
+// (trimmed here). faultField, when given, receives the field a refusal concerns
+// (Type for a refused type change, else ShortName).
 Status checkMasterListPost(const MLEditMemo& memo, const QString& newType, const QString& newName,
-                           const TMLDisplayArray& display);
+                           const TMLDisplayArray& display, QString* faultField = nullptr);
 // The cell of an edited record: unchanged, or one the sheet shows (column 0..99,
 // row 1..MaxRow + 10 of the sheet as loaded); else cellOutsideSheetMessage.
 Status checkMasterListCell(const MLEditMemo& memo, qint64 newRow, qint64 newCol, const TMLDisplayArray& display);
@@ -155,15 +156,15 @@ public:
     Table& fftblTransactions() { return table(store::TableId::Transactions); }
     Table& fftblTransxSummary() { return table(store::TableId::TransxSummary); }
 
-    // Switches: the Master List post rule, and the Friday-only filter of Prices
-    // (set together with fftblPrices().setFiltered, see SetWeeklyPricesOnly).
-    bool MLValidationOn = false;
+    // The Friday-only filter of Prices (set together with
+    // fftblPrices().setFiltered, see SetWeeklyPricesOnly).
     bool WeeklyPricesOnly = false;
     void SetWeeklyPricesOnly(bool on);
     // Bookmark (Sequence) of the transaction the ledger wrote last.
     Bookmark LastTxBookmark = kNoBookmark;
 
-    // The main grid's cells (filled by fillMLDisplay), read by the post rule.
+    // The main grid's cells (filled by fillMLDisplay), read by the Master List
+    // post rule (masterlist::editEntry).
     TMLDisplayArray MLDisplay;
 
     // Statements. query() takes a prepared statement from the cache;
@@ -232,7 +233,6 @@ private:
     ChangeSet pending_;
     std::vector<std::pair<int, ChangeListener>> listeners_;
     int nextListenerId_ = 0;
-    MLEditMemo mlMemo_;
 };
 
 }  // namespace orv

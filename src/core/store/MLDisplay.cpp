@@ -84,7 +84,10 @@ MLGridSize fillMLDisplay(ORVDataModule& dm, TMLDisplayArray& display)
         cell.shortName = q.text(1).left(16);
         cell.selected = q.int64(2) != 0;
     }
-    ml.setIndexName(QStringLiteral("IndxColRow"));
+    // The index is one of the table's own: a refusal here is a fault of the
+    // program, kept in the log; the sheet is filled all the same.
+    if (const Status st = ml.setIndexName(QStringLiteral("IndxColRow")); !st)
+        qWarning("%s", qPrintable(st.message().text));
     ml.setAutoIncCounter(g.highestMLID);
     ml.first();
     return g;

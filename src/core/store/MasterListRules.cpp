@@ -1,20 +1,26 @@
 // The Master List post rule: checks on an entry edited in the editing windows.
+#include "core/base/IssueType.h"
 #include "core/store/DataModule.h"
 
 namespace orv {
 
 namespace {
 const QString kTryAgain = QStringLiteral("\r\rTry again.");
-const QString kMMF = QStringLiteral("Money Market Fund");
-const QString kLinear = QStringLiteral("Linear type");
-const QString kVA = QStringLiteral("Variable Annuity");
+
+bool specialType(IssueType t)
+{
+    return t == IssueType::MoneyMarketFund || t == IssueType::Linear || t == IssueType::VariableAnnuity;
+}
 }  // namespace
 
 Status checkMasterListPost(const MLEditMemo& memo, const QString& type, const QString& shortName,
-                           const TMLDisplayArray& display)
+                           const TMLDisplayArray& display, QString* faultField)
 {
     const QString newType = type.trimmed();
     const QString newName = shortName.trimmed();
+    const IssueType newKind = issueTypeOf(newType);
+    if (faultField)
+        *faultField = QStringLiteral("ShortName");
 
     // 1. A name is needed.
     if (newName.isEmpty())
@@ -27,19 +33,20 @@ Status checkMasterListPost(const MLEditMemo& memo, const QString& type, const QS
     // 3. Changing the type: never to or from the three special types; any other
     //    type change is accepted at once.
     if (memo.oldType != newType) {
-        auto special = [&](const QString& t) { return t == kMMF || t == kLinear || t == kVA; };
-        if (special(memo.oldType) || special(newType))
-            return Message::error(QStringLiteral("Type change not allowed.") + kTryAgain);
-        return Status::success();
+        if (!specialType(issueTypeOf(memo.oldType)) && !specialType(newKind))
+            return Status::success();
+        if (faultField)
+            *faultField = QStringLiteral("Type");
+        return Message::error(QStringLiteral("Type change not allowed.") + kTryAgain);
     }
 
     // 4-6. The first character marks the special types.
     const QChar first = newName.at(0);
-    if (first == QLatin1Char('$') && newType != kMMF)
+    if (first == QLatin1Char('$') && newKind != IssueType::MoneyMarketFund)
         return Message::error(QStringLiteral("Can only use  $  as first character with Money Market Funds.") + kTryAgain);
-    if (first == QLatin1Char('~') && newType != kVA)
+    if (first == QLatin1Char('~') && newKind != IssueType::VariableAnnuity)
         return Message::error(QStringLiteral("Can only use  ~  as first character with Variable Annuities.") + kTryAgain);
-    if (first == QLatin1Char('-') && newType != kLinear)
+    if (first == QLatin1Char('-') && newKind != IssueType::Linear)
         return Message::error(QStringLiteral("Can only use  -  as first character with Linear types.") + kTryAgain);
 
     // 7. Unique among all cells of the sheet except the entry's own cell.

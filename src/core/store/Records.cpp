@@ -366,11 +366,6 @@ std::optional<MasterListRec> masterListByShortName(ORVDataModule& dm, const QStr
     return v.empty() ? std::nullopt : std::optional<MasterListRec>(v.front());
 }
 
-Result<qint64> insertMasterList(ORVDataModule& dm, const MasterListRec& r)
-{
-    return insertRow(dm, TableId::MasterList, toFields(r));
-}
-
 qint64 highestMLID(ORVDataModule& dm)
 {
     Query q = dm.query(QStringLiteral("SELECT max(MLID) FROM %1").arg(sqlName(TableId::MasterList)));

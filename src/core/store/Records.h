@@ -117,7 +117,6 @@ std::vector<MasterListRec> masterList(ORVDataModule& dm);  // IndxColRow order
 Status forEachMasterListEntry(ORVDataModule& dm, const std::function<void(const MasterListRec&)>& fn);
 std::optional<MasterListRec> masterListEntry(ORVDataModule& dm, int mlID);
 std::optional<MasterListRec> masterListByShortName(ORVDataModule& dm, const QString& shortName);  // exact
-Result<qint64> insertMasterList(ORVDataModule& dm, const MasterListRec& r);
 qint64 highestMLID(ORVDataModule& dm);
 
 // Prices: one issue in date order (IndxPri), optionally between two days inclusive.

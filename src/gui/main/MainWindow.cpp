@@ -3,6 +3,7 @@
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/masterlist/Grid.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/portfolios/ActivePortfolio.h"
 #include "core/config/Paths.h"
 #include "core/config/Session.h"
@@ -287,7 +288,7 @@ void TfrmMain::LoadHeadings()
         grid_->gridModel()->setHeadings({});
         return;
     }
-    if (Status st = grid::ensureHeadingRows(*dm); !st.ok())
+    if (Status st = masterlist::ensureHeadingRows(*dm); !st.ok())
         MessageDlgCtr(st.message());
     grid_->gridModel()->setHeadings(grid::loadHeadings(*dm));
 }
@@ -437,7 +438,7 @@ void TfrmMain::moveCell(int srcCol, int srcRow, int dstCol, int dstRow)
     if (!dm)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Result<grid::MoveResult> moved = grid::moveEntry(*dm, srcCol, srcRow, dstCol, dstRow);
+    Result<masterlist::MoveResult> moved = masterlist::moveEntry(*dm, srcCol, srcRow, dstCol, dstRow);
     QApplication::restoreOverrideCursor();
     if (!moved.ok()) {
         MessageDlgCtr(moved.message());

@@ -3,6 +3,7 @@
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/masterlist/AllocAssignments.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
@@ -89,7 +90,7 @@ int AllocValuesModel::columnCount(const QModelIndex& parent) const { return pare
 
 QVariant AllocValuesModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const size_t r = size_t(index.row());
     if (index.column() == 0) {
@@ -133,8 +134,8 @@ bool AllocValuesModel::setData(const QModelIndex& index, const QVariant& value, 
     const double v = value.toDouble(&ok);
     if (!ok)
         return false;
-    if (const Status st = setAllocPercent(dm_, mlID_, allocID_, index.row() + 1, v); !st) {
-        MessageDlgCtr(st.message());
+    if (const Status st = masterlist::setAllocPercent(dm_, mlID_, allocID_, index.row() + 1, v); !st) {
+        Q_EMIT refused(index, st.message());
         return false;
     }
     values_.Pct[size_t(index.row())] = allocPercent(v);
@@ -234,7 +235,7 @@ TfrmMLEditAllocations::TfrmMLEditAllocations(ORVDataModule& dm, int mlID, const 
     top->addLayout(right);
     resize(600, 440);
 
-    if (const Status st = ensureAllocHdrs(dm_); !st)
+    if (const Status st = masterlist::ensureAllocHdrs(dm_); !st)
         MessageDlgCtr(st.message());
     fillTree();
 
@@ -246,6 +247,7 @@ TfrmMLEditAllocations::TfrmMLEditAllocations(ORVDataModule& dm, int mlID, const 
             [this](QTreeWidgetItem* current) { showCategoryOf(current); });
     connect(tvCategories, &QTreeWidget::itemChanged, this, &TfrmMLEditAllocations::itemChanged);
     connect(model_, &AllocValuesModel::totalChanged, this, &TfrmMLEditAllocations::refreshTotal);
+    connect(model_, &AllocValuesModel::refused, OvcTableAssignments, &EntryTableView::showRefusal);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
 
     if (tvCategories->topLevelItemCount() > 0)
@@ -290,8 +292,8 @@ void TfrmMLEditAllocations::itemChanged(QTreeWidgetItem* item, int column)
         return;
     const int allocID = item->data(0, kRoleAllocID).toInt();
     const int sub = item->data(0, kRoleSub).toInt();
-    const Result<QString> stored = sub == 0 ? setAllocTitle(dm_, allocID, item->text(0))
-                                            : setAllocSubTitle(dm_, allocID, sub, item->text(0));
+    const Result<QString> stored = sub == 0 ? masterlist::setAllocTitle(dm_, allocID, item->text(0))
+                                            : masterlist::setAllocSubTitle(dm_, allocID, sub, item->text(0));
     filling_ = true;
     if (!stored) {
         MessageDlgCtr(stored.message());

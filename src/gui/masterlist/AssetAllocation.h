@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
+#include "core/base/Message.h"
 #include "core/store/Records.h"
 
 class QLabel;
@@ -21,7 +22,8 @@ class ORVDataModule;
 class EntryTableView;
 
 // The assignment table: ten rows (sub-category label, percentage) of one
-// category of one issue; a percentage is stored when its edit ends.
+// category of one issue; a percentage is stored when its edit ends. A refused
+// percentage is not kept and its refusal is handed to the window (refused).
 class AllocValuesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ public:
 
 Q_SIGNALS:
     void totalChanged();
+    void refused(const QModelIndex& index, const orv::Message& message);
 
 private:
     ORVDataModule& dm_;

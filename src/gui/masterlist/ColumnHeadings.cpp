@@ -2,6 +2,7 @@
 
 #include "core/config/AppState.h"
 #include "core/masterlist/EntryRules.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
@@ -57,7 +58,7 @@ int ColHdrsModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 QVariant ColHdrsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= colNums_.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return index.column() == 0 ? QVariant(colNums_[index.row()]) : QVariant(headings_[index.row()]);
@@ -88,8 +89,8 @@ bool ColHdrsModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString text = value.toString().left(kHeadingLen);
     if (text == headings_[index.row()])
         return true;
-    if (const Status st = setColumnHeading(dm_, colNums_[index.row()], text); !st) {
-        MessageDlgCtr(st.message());
+    if (const Status st = masterlist::setColumnHeading(dm_, colNums_[index.row()], text); !st) {
+        Q_EMIT refused(index, st.message());
         return false;
     }
     headings_[index.row()] = text;
@@ -109,6 +110,7 @@ TfrmMLEditColHd::TfrmMLEditColHd(ORVDataModule& dm, QWidget* parent) : QDialog(p
     OvcTableColHdrs = new EntryTableView(this);
     OvcTableColHdrs->setObjectName(QStringLiteral("OvcTableColHdrs"));
     OvcTableColHdrs->setModel(model_);
+    connect(model_, &ColHdrsModel::refused, OvcTableColHdrs, &EntryTableView::showRefusal);
     OvcTableColHdrs->setItemDelegate(new HeadingDelegate(OvcTableColHdrs));
     OvcTableColHdrs->setEnterMove(EntryTableView::EnterMove::NextRow);
     OvcTableColHdrs->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -4,6 +4,8 @@
 // characters). An edited heading is stored when the cell edit ends; closing the
 // window stores a pending edit.
 
+#include "core/base/Message.h"
+
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QVector>
@@ -28,6 +30,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    // A heading the store refused: not kept, the refusal handed to the window.
+    void refused(const QModelIndex& index, const orv::Message& message);
 
 private:
     ORVDataModule& dm_;

@@ -3,6 +3,7 @@
 #include "core/config/AppState.h"
 #include "core/masterlist/EntryRules.h"
 #include "core/store/DataModule.h"
+#include "core/store/Records.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
 #include "gui/base/WindowPlacement.h"
@@ -81,33 +82,26 @@ MLEntriesModel::MLEntriesModel(ORVDataModule& dm, QObject* parent) : QAbstractTa
     fields_ << kHiddenFields;
 }
 
-Table& MLEntriesModel::table() const { return dm_.fftblMasterList(); }
-
 void MLEntriesModel::reload()
 {
     beginResetModel();
-    bookmarks_.clear();
+    std::vector<MasterListRec> entries = entriesByShortName(dm_);
     rows_.clear();
-    Table& t = table();
-    if (t.state() == TableState::Browse) {
-        const Bookmark keep = t.bookmark();
-        for (t.first(); !t.eof(); t.next()) {
-            bookmarks_ << t.bookmark();
-            QVariantList row;
-            for (const QString& f : fields_)
-                row << t.value(f);
-            rows_ << row;
-        }
-        if (keep != kNoBookmark)
-            t.gotoBookmark(keep);
+    for (const MasterListRec& e : entries) {
+        const QVariantMap values = store::toFields(e);
+        QVariantList row;
+        for (const QString& f : fields_)
+            row << values.value(f);
+        rows_ << row;
     }
     editRow_ = -1;
+    pending_.clear();
     endResetModel();
 }
 
 int MLEntriesModel::rowOfMLID(int mlID) const
 {
-    const int c = fields_.indexOf(QStringLiteral("MLID"));
+    const int c = columnOf(QStringLiteral("MLID"));
     for (int r = 0; r < rows_.size(); ++r)
         if (rows_[r][c].toInt() == mlID)
             return r;
@@ -118,7 +112,7 @@ int MLEntriesModel::mlIDAt(int row) const
 {
     if (row < 0 || row >= rows_.size())
         return -1;
-    return rows_[row][fields_.indexOf(QStringLiteral("MLID"))].toInt();
+    return rows_[row][columnOf(QStringLiteral("MLID"))].toInt();
 }
 
 QString MLEntriesModel::fieldAt(int column) const { return fields_.value(column); }
@@ -128,12 +122,12 @@ int MLEntriesModel::columnCount(const QModelIndex& parent) const { return parent
 
 QVariant MLEntriesModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const QString& field = fields_[index.column()];
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (index.row() == editRow_ && table().state() == TableState::Edit)
-            return table().value(field);
+        if (index.row() == editRow_ && pending_.contains(field))
+            return pending_.value(field);
         return rows_[index.row()][index.column()];
     }
     if (role == Qt::TextAlignmentRole)
@@ -149,6 +143,8 @@ QVariant MLEntriesModel::headerData(int section, Qt::Orientation orientation, in
             return section == editRow_ ? QStringLiteral("I") : QString();
         return {};
     }
+    if (section < 0 || section >= fields_.size())
+        return {};
     if (section >= kVisibleColumns)
         return role == Qt::DisplayRole ? QVariant(fields_.value(section)) : QVariant();
     if (role == Qt::DisplayRole) {
@@ -170,81 +166,59 @@ Qt::ItemFlags MLEntriesModel::flags(const QModelIndex& index) const
     return f;
 }
 
-bool MLEntriesModel::setData(const QModelIndex& index, const QVariant& value, int role)
+void MLEntriesModel::rowChanged(int row)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.column() >= kVisibleColumns)
-        return false;
-    const int row = index.row();
-    const QString& field = fields_[index.column()];
-    QVariant v = value;
-    if (field == QLatin1String("ICDINumber"))
-        v = value.toString().left(kICDILen);  // the field holds five characters
-    else if (isMovAve(field))
-        v = qBound(kMovAveMin, value.toInt(), kMovAveMax);
-
-    Table& t = table();
-    if (editRow_ != row && data(index, Qt::EditRole) == v)
-        return true;  // nothing typed: the record does not enter edit state
-    if (editRow_ >= 0 && editRow_ != row && !postEdit())
-        return false;
-    if (editRow_ != row) {
-        if (!t.gotoBookmark(bookmarks_[row]))
-            return false;
-        if (const Status st = t.edit(); !st) {
-            MessageDlgCtr(st.message());
-            return false;
-        }
-        editRow_ = row;
-        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
-        Q_EMIT editStateChanged();
-    }
-    if (!t.setValue(field, v))
-        return false;
-    Q_EMIT dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
-    return true;
-}
-
-bool MLEntriesModel::postEdit()
-{
-    Table& t = table();
-    if (editRow_ < 0 || t.state() != TableState::Edit) {
-        editRow_ = -1;
-        return true;
-    }
-    if (const Status st = t.post(); !st) {
-        MessageDlgCtr(st.message());
-        return false;  // the record stays in edit
-    }
-    const int row = editRow_;
-    QVariantList values;
-    for (const QString& f : fields_)
-        values << t.value(f);
-    rows_[row] = values;
-    // The sheet the post rule reads must know the new name at once, or a second
-    // entry could take the old name back or this one's new name.
-    const int r = t.intValue(QStringLiteral("RowNum"));
-    const int c = t.intValue(QStringLiteral("ColNum"));
-    if (dm_.MLDisplay.contains(r, c))
-        dm_.MLDisplay.at(r, c).shortName = t.stringValue(QStringLiteral("ShortName")).left(kShortNameLen);
-    editRow_ = -1;
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     Q_EMIT headerDataChanged(Qt::Vertical, row, row);
     Q_EMIT editStateChanged();
+}
+
+bool MLEntriesModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+        index.column() >= kVisibleColumns)
+        return false;
+    const int row = index.row();
+    const QString& field = fields_[index.column()];
+    const QVariant v = masterlist::entryFieldValue(field, value);
+    if (editRow_ != row && data(index, Qt::EditRole) == v)
+        return true;  // nothing typed: the record does not enter edit state
+    // Another record is in edit: the window posts it when the cursor leaves its row.
+    if (editRow_ >= 0 && editRow_ != row)
+        return false;
+    editRow_ = row;
+    pending_.insert(field, v);
+    rowChanged(row);
     return true;
+}
+
+masterlist::EntryCheck MLEntriesModel::postEdit()
+{
+    if (editRow_ < 0)
+        return {};
+    const int row = editRow_;
+    const int mlID = mlIDAt(row);
+    masterlist::EntryCheck r = masterlist::editEntry(dm_, mlID, pending_);
+    if (!r)
+        return r;  // the record stays in edit
+    if (const std::optional<MasterListRec> stored = store::masterListEntry(dm_, mlID)) {
+        const QVariantMap values = store::toFields(*stored);
+        for (int c = 0; c < fields_.size(); ++c)
+            rows_[row][c] = values.value(fields_[c]);
+    }
+    editRow_ = -1;
+    pending_.clear();
+    rowChanged(row);
+    return r;
 }
 
 void MLEntriesModel::cancelEdit()
 {
-    Table& t = table();
-    if (t.state() == TableState::Edit)
-        t.cancel();
     const int row = editRow_;
     editRow_ = -1;
-    if (row >= 0) {
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
-        Q_EMIT editStateChanged();
-    }
+    pending_.clear();
+    if (row >= 0)
+        rowChanged(row);
 }
 
 // ---------------------------------------------------------------- window
@@ -254,11 +228,6 @@ TfrmMLEditTableEntries::TfrmMLEditTableEntries(ORVDataModule& dm, int mlID, QWid
 {
     setObjectName(QStringLiteral("frmMLEditTableEntries"));
     setWindowTitle(QStringLiteral("Edit Master List - Table Entries"));
-    dm_.MLValidationOn = true;
-    Table& t = dm_.fftblMasterList();
-    oldIndex_ = t.indexName();
-    t.setIndexName(QStringLiteral("IndxShortName"));
-
     model_ = new MLEntriesModel(dm_, this);
     model_->reload();
 
@@ -335,8 +304,8 @@ TfrmMLEditTableEntries::TfrmMLEditTableEntries(ORVDataModule& dm, int mlID, QWid
     connect(navLast, &QToolButton::clicked, this, [this] { goToRow(model_->rowCount() - 1); });
     connect(navPost, &QToolButton::clicked, this, [this] {
         OvcTableMasterList->finishEdit(true);
-        model_->postEdit();
-        OvcTableMasterList->setFocus();
+        if (post())
+            OvcTableMasterList->setFocus();
     });
     connect(navCancel, &QToolButton::clicked, this, [this] {
         OvcTableMasterList->finishEdit(false);
@@ -360,13 +329,23 @@ TfrmMLEditTableEntries::TfrmMLEditTableEntries(ORVDataModule& dm, int mlID, QWid
     RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
 }
 
-TfrmMLEditTableEntries::~TfrmMLEditTableEntries()
+TfrmMLEditTableEntries::~TfrmMLEditTableEntries() = default;
+
+bool TfrmMLEditTableEntries::post()
 {
-    Table& t = dm_.fftblMasterList();
-    if (t.state() == TableState::Edit)
-        t.cancel();
-    t.setIndexName(QStringLiteral("IndxColRow"));
-    dm_.MLValidationOn = false;
+    const int row = model_->editRow();
+    const masterlist::EntryCheck r = model_->postEdit();
+    if (r)
+        return true;
+    MessageDlgCtr(r.status.message());
+    const int col = model_->columnOf(r.field);
+    if (row >= 0 && col >= 0 && col < MLEntriesModel::kVisibleColumns) {
+        returning_ = true;
+        OvcTableMasterList->setCurrentIndex(model_->index(row, col));
+        returning_ = false;
+    }
+    OvcTableMasterList->setFocus();
+    return false;
 }
 
 void TfrmMLEditTableEntries::showEvent(QShowEvent* event)
@@ -391,14 +370,21 @@ void TfrmMLEditTableEntries::currentRowChanged(const QModelIndex& current, const
     if (returning_)
         return;
     const int editRow = model_->editRow();
-    if (editRow >= 0 && current.row() != editRow && !model_->postEdit()) {
-        // The refused record keeps the cursor.
-        returning_ = true;
-        QTimer::singleShot(0, this, [this, editRow] {
-            const int col = qMax(0, OvcTableMasterList->currentIndex().column());
-            OvcTableMasterList->setCurrentIndex(model_->index(editRow, col));
-            returning_ = false;
-        });
+    if (editRow >= 0 && current.row() != editRow) {
+        const masterlist::EntryCheck r = model_->postEdit();
+        if (!r) {
+            MessageDlgCtr(r.status.message());
+            // The refused record keeps the cursor, on the field at fault.
+            const int faultCol = model_->columnOf(r.field);
+            returning_ = true;
+            QTimer::singleShot(0, this, [this, editRow, faultCol] {
+                const int col = faultCol >= 0 && faultCol < MLEntriesModel::kVisibleColumns
+                                    ? faultCol
+                                    : qMax(0, OvcTableMasterList->currentIndex().column());
+                OvcTableMasterList->setCurrentIndex(model_->index(editRow, col));
+                returning_ = false;
+            });
+        }
     }
     refreshStatus();
 }
@@ -415,7 +401,7 @@ void TfrmMLEditTableEntries::refreshStatus()
 void TfrmMLEditTableEntries::bbtnOKClick()
 {
     OvcTableMasterList->finishEdit(true);
-    if (!model_->postEdit())
+    if (!post())
         return;
     accept();
 }
@@ -435,12 +421,7 @@ void TfrmMLEditTableEntries::bbtnDeleteRecordClick()
     const int mlID = model_->mlIDAt(row);
     appState().CurMLID = mlID;
     if (mlID > 0) {
-        const QModelIndex rIdx = model_->index(row, model_->columnCount() - 3);  // RowNum
-        const int cellRow = rIdx.data().toInt();
-        const int cellCol = model_->index(row, model_->columnCount() - 2).data().toInt();
         if (openDeleteEntry && openDeleteEntry(mlID)) {
-            if (dm_.MLDisplay.contains(cellRow, cellCol))
-                dm_.MLDisplay.at(cellRow, cellCol).shortName.clear();
             model_->reload();
             goToRow(qMin(row, model_->rowCount() - 1));
         }

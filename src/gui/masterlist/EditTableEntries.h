@@ -2,8 +2,11 @@
 // TfrmMLEditTableEntries ("Edit Master List - Table Entries"): every Master List
 // entry as an editable table in short-name order. A record enters edit state with
 // its first changed cell and is posted when the cursor leaves the row, by "&OK"
-// or the navigator; the Master List post rule judges every post and a refusal
-// keeps the record in edit. Closing is refused while a record is in edit.
+// or the navigator: the edited fields go to masterlist::editEntry, whose post rule
+// judges them; a refusal is shown with the focus on the field at fault and keeps
+// the record in edit. Closing is refused while a record is in edit.
+
+#include "core/masterlist/MasterListService.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -18,18 +21,18 @@ class QToolButton;
 namespace orv {
 
 class ORVDataModule;
-class Table;
 class EntryTableView;
 
-// The Master List cursor as a table model: the ten visible columns of the editor
-// then MLID, RowNum, ColNum and Selected (hidden in the window).
+// The Master List entries as a table model: the ten visible columns of the editor
+// then MLID, RowNum, ColNum and Selected (hidden in the window). The row in edit
+// holds its typed values until it is posted; the model never shows anything.
 class MLEntriesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kVisibleColumns = 10;
     explicit MLEntriesModel(ORVDataModule& dm, QObject* parent = nullptr);
 
-    // Reads every entry again (IndxShortName order), keeping the cursor's record.
+    // Reads every entry again (short-name order); an edit in progress is dropped.
     void reload();
     int rowOfMLID(int mlID) const;
     int mlIDAt(int row) const;
@@ -37,8 +40,11 @@ public:
 
     // The row in edit state, or -1.
     int editRow() const { return editRow_; }
-    // Posts the record in edit; a refusal is shown and leaves it in edit (false).
-    bool postEdit();
+    // Posts the record in edit; a refusal leaves it in edit and names the field
+    // at fault (see columnOf).
+    masterlist::EntryCheck postEdit();
+    // The column of a field, or -1.
+    int columnOf(const QString& field) const { return int(fields_.indexOf(field)); }
     void cancelEdit();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -52,12 +58,12 @@ Q_SIGNALS:
     void editStateChanged();
 
 private:
-    Table& table() const;
+    void rowChanged(int row);
     ORVDataModule& dm_;
     QStringList fields_;
-    QVector<qint64> bookmarks_;
     QVector<QVariantList> rows_;
     int editRow_ = -1;
+    QVariantMap pending_;  // field -> typed value of the row in edit
 };
 
 class TfrmMLEditTableEntries : public QDialog {
@@ -96,10 +102,11 @@ private:
     void goToRow(int row);
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void refreshStatus();
+    // Posts the record in edit; a refusal is shown with the focus on its field.
+    bool post();
 
     ORVDataModule& dm_;
     MLEntriesModel* model_;
-    QString oldIndex_;
     bool returning_ = false;  // moving back to a row whose post was refused
 };
 

@@ -1,11 +1,26 @@
 #include "gui/masterlist/EditTableEntriesView.h"
 
+#include "gui/base/MessageDlg.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
+#include <QTimer>
 
 namespace orv {
 
 EntryTableView::EntryTableView(QWidget* parent) : QTableView(parent) {}
+
+void EntryTableView::showRefusal(const QModelIndex& index, const Message& message)
+{
+    const QPersistentModelIndex cell(index);
+    QTimer::singleShot(0, this, [this, cell, message] {
+        MessageDlgCtr(message);
+        if (cell.isValid())
+            setCurrentIndex(cell);
+        setFocus();
+    });
+}
 
 bool EntryTableView::finishEdit(bool commit)
 {

@@ -46,7 +46,6 @@ TfrmMLEditNewEntry::TfrmMLEditNewEntry(ORVDataModule& dm, int rowNum, int colNum
 {
     setObjectName(QStringLiteral("frmMLEditNewEntry"));
     setWindowTitle(QStringLiteral("Edit Master List - New Entry"));
-    dm_.MLValidationOn = true;
 
     const MasterListRec d = newEntryDefaults(rowNum, colNum);
     edShortName = textBox(this, QStringLiteral("edShortName"), kShortNameLen, 140);
@@ -102,7 +101,7 @@ TfrmMLEditNewEntry::TfrmMLEditNewEntry(ORVDataModule& dm, int rowNum, int colNum
     RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
 }
 
-TfrmMLEditNewEntry::~TfrmMLEditNewEntry() { dm_.MLValidationOn = false; }
+TfrmMLEditNewEntry::~TfrmMLEditNewEntry() = default;
 
 void TfrmMLEditNewEntry::showEvent(QShowEvent* event)
 {

@@ -2,6 +2,7 @@
 
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
+#include "core/masterlist/EntryRules.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
@@ -82,14 +83,14 @@ TfrmMasterListSelectSingle::TfrmMasterListSelectSingle(QWidget* parent)
     RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
 }
 
-QString TfrmMasterListSelectSingle::notLinearTypeFilter()
+TfrmMasterListSelectSingle::EntryFilter TfrmMasterListSelectSingle::notLinearTypeFilter()
 {
-    return QStringLiteral("Type <> \"Linear type\"");
+    return [](const MasterListRec& r) { return issueTypeOf(r.Type) != IssueType::Linear; };
 }
 
-void TfrmMasterListSelectSingle::setFilter(const QString& expression)
+void TfrmMasterListSelectSingle::setFilter(EntryFilter filter)
 {
-    filter_ = expression;
+    filter_ = std::move(filter);
 }
 
 void TfrmMasterListSelectSingle::setSearchText(const QString& text)
@@ -107,28 +108,17 @@ void TfrmMasterListSelectSingle::load()
     rows_.clear();
     if (!dm_)
         return;
-    Table& ml = dm_->fftblMasterList();
-    ml.setIndexName(QStringLiteral("IndxShortName"));
-    Status filtered = ml.setFilter(filter_);
-    ml.setFiltered(!filter_.isEmpty() && filtered.ok());
-    for (ml.first(); !ml.eof(); ml.next()) {
-        MasterListRec r;
-        r.MLID = ml.intValue(QStringLiteral("MLID"));
-        r.ShortName = ml.stringValue(QStringLiteral("ShortName")).trimmed();
-        r.LongName = ml.stringValue(QStringLiteral("LongName"));
-        r.Type = ml.stringValue(QStringLiteral("Type"));
-        r.Ticker = ml.stringValue(QStringLiteral("Ticker")).trimmed();
-        r.ICDINumber = ml.stringValue(QStringLiteral("ICDINumber")).trimmed();
-        r.CUSIP = ml.stringValue(QStringLiteral("CUSIP")).trimmed();
-        r.RowNum = ml.intValue(QStringLiteral("RowNum"));
-        r.ColNum = ml.intValue(QStringLiteral("ColNum"));
-        r.Selected = ml.boolValue(QStringLiteral("Selected"));
+    // Short-name order, entry order among equal names.
+    std::vector<MasterListRec> entries = entriesByShortName(*dm_);
+    for (MasterListRec& r : entries) {
+        if (filter_ && !filter_(r))
+            continue;
+        r.ShortName = r.ShortName.trimmed();
+        r.Ticker = r.Ticker.trimmed();
+        r.ICDINumber = r.ICDINumber.trimmed();
+        r.CUSIP = r.CUSIP.trimmed();
         rows_.push_back(std::move(r));
     }
-    // The cursor goes back to its usual order; the filter stays off.
-    ml.setFiltered(false);
-    ml.setFilter(QString());
-    ml.setIndexName(QStringLiteral("IndxColRow"));
 
     const QSignalBlocker block(OvcTableML);
     OvcTableML->setRowCount(int(rows_.size()));
@@ -214,8 +204,6 @@ void TfrmMasterListSelectSingle::bbtnOKClick()
     chosen_ = current();
     if (!chosen_)
         return;
-    if (dm_)
-        dm_->fftblMasterList().locate(QStringLiteral("MLID"), {chosen_->MLID});
     SaveWindowPlacement(this, objectName());
     accept();
 }

@@ -7,7 +7,7 @@
 //   w.setSearchText(CurMLShortName);               // located on show
 //   w.setFilter(TfrmMasterListSelectSingle::notLinearTypeFilter());
 //   if (w.exec() == QDialog::Accepted) {
-//       // fftblMasterList() is on the chosen record; w.chosen() has it too
+//       // w.chosen() is the entry
 //   }
 //
 // Typing in the edit locates the first entry whose value in the table's active
@@ -18,6 +18,7 @@
 #include "core/store/Records.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,18 +35,19 @@ class TfrmMasterListSelectSingle : public QDialog {
 public:
     explicit TfrmMasterListSelectSingle(QWidget* parent = nullptr);
 
-    // The transaction windows' filter: Type <> "Linear type".
-    static QString notLinearTypeFilter();
+    // Which entries the chooser lists (an empty function: all).
+    using EntryFilter = std::function<bool(const MasterListRec&)>;
+    // The transaction windows' filter: every type but "Linear type".
+    static EntryFilter notLinearTypeFilter();
 
-    // A filter on MasterList in the table's filter syntax (Field <> "value", =,
-    // <, >, <=, >=); empty for none. Set before showing.
-    void setFilter(const QString& expression);
+    // Set before showing.
+    void setFilter(EntryFilter filter);
     // The starting text of "Auto Search:"; the entry with this short name is
     // located on show.
     void setSearchText(const QString& text);
     QString searchText() const;
 
-    // The entry chosen by OK (also the current record of fftblMasterList).
+    // The entry chosen by OK.
     std::optional<MasterListRec> chosen() const { return chosen_; }
     // The entry at the table's current row.
     std::optional<MasterListRec> current() const;
@@ -68,7 +70,7 @@ private:
     void bbtnOKClick();
 
     ORVDataModule* dm_ = nullptr;
-    QString filter_;
+    EntryFilter filter_;
     std::vector<MasterListRec> rows_;
     std::optional<MasterListRec> chosen_;
     bool copying_ = false;

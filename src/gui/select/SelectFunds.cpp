@@ -3,6 +3,7 @@
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/masterlist/Grid.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/select/SelectRules.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
@@ -331,7 +332,7 @@ void TfrmSelectFunds::selectHeadingColumn(int col)
 {
     if (singleSelect_ || !dm_)
         return;
-    auto n = selectColumn(*dm_, col);
+    auto n = masterlist::selectColumn(*dm_, col);
     if (!n.ok())
         showError(n.message().text);
     refreshMarks();
@@ -341,7 +342,7 @@ void TfrmSelectFunds::bbtnSelectAllClick()
 {
     if (!dm_)
         return;
-    Status st = setAllSelected(*dm_, true);
+    Status st = masterlist::setAllSelected(*dm_, true);
     if (!st.ok())
         showError(st.message().text);
     refreshMarks();
@@ -351,7 +352,7 @@ void TfrmSelectFunds::bbtnClearAllClick()
 {
     if (!dm_)
         return;
-    Status st = setAllSelected(*dm_, false);
+    Status st = masterlist::setAllSelected(*dm_, false);
     if (!st.ok())
         showError(st.message().text);
     refreshMarks();

@@ -8,6 +8,7 @@
 
 #include "core/base/Format.h"
 #include "core/masterlist/AllocAssignments.h"
+#include "core/masterlist/MasterListService.h"
 
 #include <cmath>
 #include <limits>
@@ -32,11 +33,11 @@ private Q_SLOTS:
     void rowsMadeOnceWithZeros()
     {
         OpenStore s;
-        QVERIFY(CreateAllocationRows(s.dm, 5).ok());
+        QVERIFY(masterlist::createAllocationRows(s.dm, 5).ok());
         QCOMPARE(count(s.dm, TableId::AssetAllocValues, "MLID = 5"), 10);
-        QVERIFY(setAllocPercent(s.dm, 5, 3, 2, 40).ok());
+        QVERIFY(masterlist::setAllocPercent(s.dm, 5, 3, 2, 40).ok());
         QCOMPARE(allocValues(s.dm, 5, 3).Pct[1], 40.0);
-        QVERIFY(CreateAllocationRows(s.dm, 5).ok());
+        QVERIFY(masterlist::createAllocationRows(s.dm, 5).ok());
         QCOMPARE(count(s.dm, TableId::AssetAllocValues, "MLID = 5"), 10);
         for (int a = 1; a <= 10; ++a) {
             QCOMPARE(count(s.dm, TableId::AssetAllocValues, QString("MLID = 5 AND AllocID = %1").arg(a)), 1);
@@ -50,7 +51,7 @@ private Q_SLOTS:
         OpenStore s;
         QVERIFY(s.dm.exec("CREATE TEMP TRIGGER boom BEFORE INSERT ON \"AssetAllocValues\".\"AssetAllocValues\" "
                           "WHEN NEW.AllocID = 10 BEGIN SELECT RAISE(ABORT, 'full'); END").ok());
-        QVERIFY(!CreateAllocationRows(s.dm, 5).ok());
+        QVERIFY(!masterlist::createAllocationRows(s.dm, 5).ok());
         QCOMPARE(count(s.dm, TableId::AssetAllocValues), 0);
     }
 
@@ -62,8 +63,8 @@ private Q_SLOTS:
         h.Title = "Bonds";
         h.Sub[0] = "Short term";
         QVERIFY(store::insertRow(s.dm, TableId::AssetAllocHdrs, store::toFields(h)).ok());
-        QVERIFY(ensureAllocHdrs(s.dm).ok());
-        QVERIFY(ensureAllocHdrs(s.dm).ok());
+        QVERIFY(masterlist::ensureAllocHdrs(s.dm).ok());
+        QVERIFY(masterlist::ensureAllocHdrs(s.dm).ok());
         const auto hdrs = allocHdrs(s.dm);
         QCOMPARE(int(hdrs.size()), 10);
         QCOMPARE(hdrs[0].Title, QString("Category 1"));
@@ -91,8 +92,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         OpenStore s;
-        QVERIFY(ensureAllocHdrs(s.dm).ok());
-        const Result<QString> r = sub == 0 ? setAllocTitle(s.dm, 6, typed) : setAllocSubTitle(s.dm, 6, sub, typed);
+        QVERIFY(masterlist::ensureAllocHdrs(s.dm).ok());
+        const Result<QString> r = sub == 0 ? masterlist::setAllocTitle(s.dm, 6, typed) : masterlist::setAllocSubTitle(s.dm, 6, sub, typed);
         QVERIFY(r.ok());
         QCOMPARE(r.value(), stored);
         const auto hdrs = allocHdrs(s.dm);
@@ -118,9 +119,9 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(bool, accepted);
         OpenStore s;
-        QVERIFY(CreateAllocationRows(s.dm, 2).ok());
-        QVERIFY(setAllocPercent(s.dm, 2, 1, 3, 12.5).ok());
-        const Status st = setAllocPercent(s.dm, 2, 1, 3, value);
+        QVERIFY(masterlist::createAllocationRows(s.dm, 2).ok());
+        QVERIFY(masterlist::setAllocPercent(s.dm, 2, 1, 3, 12.5).ok());
+        const Status st = masterlist::setAllocPercent(s.dm, 2, 1, 3, value);
         QCOMPARE(st.ok(), accepted);
         const double held = allocValues(s.dm, 2, 1).Pct[2];
         if (accepted) {
@@ -134,12 +135,12 @@ private Q_SLOTS:
     void missingRowMadeAlone()
     {
         OpenStore s;
-        QVERIFY(CreateAllocationRows(s.dm, 9).ok());
-        QVERIFY(setAllocPercent(s.dm, 9, 1, 1, 60).ok());
+        QVERIFY(masterlist::createAllocationRows(s.dm, 9).ok());
+        QVERIFY(masterlist::setAllocPercent(s.dm, 9, 1, 1, 60).ok());
         QVERIFY(s.dm.exec("DELETE FROM " + ORVDataModule::qualified(TableId::AssetAllocValues) +
                           " WHERE MLID = 9 AND AllocID = 2").ok());
         s.dm.touch(TableId::AssetAllocValues);
-        QVERIFY(setAllocPercent(s.dm, 9, 2, 4, 25).ok());
+        QVERIFY(masterlist::setAllocPercent(s.dm, 9, 2, 4, 25).ok());
         QCOMPARE(count(s.dm, TableId::AssetAllocValues, "MLID = 9"), 10);
         QCOMPARE(allocValues(s.dm, 9, 2).Pct[3], 25.0);
         QCOMPARE(allocValues(s.dm, 9, 1).Pct[0], 60.0);

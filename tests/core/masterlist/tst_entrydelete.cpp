@@ -10,6 +10,7 @@
 
 #include "core/masterlist/AllocAssignments.h"
 #include "core/masterlist/EntryDelete.h"
+#include "core/masterlist/MasterListService.h"
 
 using namespace orv;
 using namespace orvtest;
@@ -49,7 +50,7 @@ QList<int> counts(ORVDataModule& dm, int mlID)
 int addIssue(ORVDataModule& dm, const QString& name, int row, int prices)
 {
     const int id = int(addML(dm, name, row, 0));
-    if (!CreateAllocationRows(dm, id))
+    if (!masterlist::createAllocationRows(dm, id))
         qFatal("allocation rows");
     for (int i = 0; i < prices; ++i) {
         PriceRec p;

@@ -9,6 +9,7 @@
 
 #include "core/masterlist/AllocAssignments.h"
 #include "core/masterlist/EntryRules.h"
+#include "core/masterlist/MasterListService.h"
 
 using namespace orv;
 using namespace orvtest;
@@ -231,11 +232,11 @@ private Q_SLOTS:
     void columnHeadings()
     {
         OpenStore s;
-        QVERIFY(setColumnHeading(s.dm, 3, "Aggressive").ok());
-        QVERIFY(setColumnHeading(s.dm, 3, "A heading far too long").ok());
-        QVERIFY(setColumnHeading(s.dm, 100, "").ok());
-        QVERIFY(!setColumnHeading(s.dm, 0, "x").ok());
-        QVERIFY(!setColumnHeading(s.dm, 101, "x").ok());
+        QVERIFY(masterlist::setColumnHeading(s.dm, 3, "Aggressive").ok());
+        QVERIFY(masterlist::setColumnHeading(s.dm, 3, "A heading far too long").ok());
+        QVERIFY(masterlist::setColumnHeading(s.dm, 100, "").ok());
+        QVERIFY(!masterlist::setColumnHeading(s.dm, 0, "x").ok());
+        QVERIFY(!masterlist::setColumnHeading(s.dm, 101, "x").ok());
         QCOMPARE(count(s.dm, store::TableId::MasterListColHdrs), 2);
         Query q = s.dm.query("SELECT Heading FROM " + ORVDataModule::qualified(store::TableId::MasterListColHdrs) +
                              " WHERE ColNum = 3");

@@ -14,6 +14,7 @@
 #include "core/config/ConfigFile.h"
 #include "core/masterlist/EntryRules.h"
 #include "core/masterlist/Grid.h"
+#include "core/masterlist/MasterListService.h"
 
 using namespace orv;
 using store::TableId;
@@ -28,7 +29,7 @@ int addEntry(ORVDataModule& dm, const QString& name, int col, int row)
     r.Type = QStringLiteral("Mutual Fund");
     r.ColNum = col;
     r.RowNum = row;
-    Result<qint64> id = store::insertMasterList(dm, r);
+    Result<qint64> id = testing::insertEntryRow(dm, r);
     if (!id.ok())
         qFatal("insert: %s", qPrintable(id.message().text));
     return int(id.value());
@@ -128,7 +129,7 @@ private Q_SLOTS:
         orvtest::OpenStore s;
         const int a = addEntry(s.dm, QStringLiteral("A"), 0, 1);
         const int b = addEntry(s.dm, QStringLiteral("B"), 1, 2);
-        Result<grid::MoveResult> r = grid::moveEntry(s.dm, srcCol, srcRow, dstCol, dstRow);
+        Result<masterlist::MoveResult> r = masterlist::moveEntry(s.dm, srcCol, srcRow, dstCol, dstRow);
         QVERIFY(r.ok());
         QCOMPARE(r.value().changed, changed);
         QCOMPARE(cellOf(s.dm, a), qMakePair(cellA.x(), cellA.y()));
@@ -155,7 +156,7 @@ private Q_SLOTS:
         QFETCH(int, dstRow);
         orvtest::OpenStore s;
         const int a = addEntry(s.dm, QStringLiteral("A"), 0, 1);
-        Result<grid::MoveResult> r = grid::moveEntry(s.dm, 0, 1, dstCol, dstRow);
+        Result<masterlist::MoveResult> r = masterlist::moveEntry(s.dm, 0, 1, dstCol, dstRow);
         QVERIFY(!r.ok());
         QVERIFY(!r.message().text.isEmpty());
         QCOMPARE(cellOf(s.dm, a), qMakePair(0, 1));
@@ -216,12 +217,12 @@ private Q_SLOTS:
         // The entry can be brought back into the sheet, into a blank cell only
         // (a cell the program can name: within 32 bits).
         if (col == qint64(int(col)) && row == qint64(int(row))) {
-            const auto refused = grid::moveEntry(s.dm, int(col), int(row), 1, 2);
+            const auto refused = masterlist::moveEntry(s.dm, int(col), int(row), 1, 2);
             QVERIFY(!refused.ok());
             QVERIFY2(refused.message().text.contains(QStringLiteral("column %1, row %2").arg(col + 1).arg(row)),
                      qPrintable(refused.message().text));
             QCOMPARE(cellOf(s.dm, int(far)), qMakePair(int(col), int(row)));
-            QVERIFY(grid::moveEntry(s.dm, int(col), int(row), 4, 12).ok());
+            QVERIFY(masterlist::moveEntry(s.dm, int(col), int(row), 4, 12).ok());
             QCOMPARE(cellOf(s.dm, far), qMakePair(4, 12));
         }
         QCOMPARE(s.dm.transactionDepth(), 0);
@@ -256,7 +257,7 @@ private Q_SLOTS:
             fillMLDisplay(s.dm, s.dm.MLDisplay);
             Status st;
             if (byMove) {
-                const auto moved = grid::moveEntry(s.dm, 0, 1, col, row);
+                const auto moved = masterlist::moveEntry(s.dm, 0, 1, col, row);
                 st = moved.ok() ? Status::success() : Status(moved.message());
                 QCOMPARE(cellOf(s.dm, a), taken ? qMakePair(col, row) : qMakePair(0, 1));
             } else {
@@ -357,8 +358,8 @@ private Q_SLOTS:
             QVERIFY(store::insertRow(s.dm, TableId::MasterListColHdrs,
                                      store::toFields(ColHdrRec{n, QStringLiteral("Mine %1").arg(n)}))
                         .ok());
-        QVERIFY(grid::ensureHeadingRows(s.dm).ok());
-        QVERIFY(grid::ensureHeadingRows(s.dm).ok());  // a second call adds nothing
+        QVERIFY(masterlist::ensureHeadingRows(s.dm).ok());
+        QVERIFY(masterlist::ensureHeadingRows(s.dm).ok());  // a second call adds nothing
         QCOMPARE(store::countInRange(s.dm, TableId::MasterListColHdrs, QStringLiteral("IndxColNum"), {}), 100);
         const QStringList h = grid::loadHeadings(s.dm);
         QCOMPARE(h.size(), 100);

@@ -6,6 +6,7 @@
 #include "../store/StoreFixture.h"
 #include "HistoryGen.h"
 #include "core/base/Progress.h"
+#include "core/portfolios/Ledger.h"
 #include "core/prices/PriceHistory.h"
 
 #include <QtTest>
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(SaveDistribution(dm, r, std::nullopt, none).ok());
         PortfolioRec pf;
         pf.ShortName = QStringLiteral("P");
-        const int pfID = int(*store::insertPortfolio(dm, pf));
+        const int pfID = int(*store::insertRow(dm, store::TableId::Portfolio, store::toFields(pf)));
         addTx(dm, pfID, fund, base(), QStringLiteral("Buy"), 100);
         TransactionRec income;
         income.PfID = pfID;
@@ -277,7 +278,7 @@ private Q_SLOTS:
         income.Shares = 2.3;
         income.Amount = 50;
         income.Type = QStringLiteral("Income");
-        QVERIFY(store::insertTransaction(dm, income).ok());
+        QVERIFY(ledger::addTransaction(dm, income).ok());
 
         // The faults: a trigger that refuses one kind of write.
         auto failOn = [&](const QString& what, const QString& table, const QString& when) {

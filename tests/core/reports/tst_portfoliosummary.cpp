@@ -24,7 +24,7 @@ int addNamedML(ORVDataModule& dm, const QString& name, const QString& ticker, in
 {
     MasterListRec r = mlEntry(name, row, 0);
     r.Ticker = ticker;
-    return int(*insertMasterList(dm, r));
+    return int(*testing::insertEntryRow(dm, r));
 }
 
 void addPrice(ORVDataModule& dm, int ml, Day day, std::optional<double> price)

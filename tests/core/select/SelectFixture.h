@@ -8,6 +8,7 @@
 
 #include "../../support/SeedRows.h"
 #include "../../support/SessionFixture.h"
+#include "../../support/EntryRows.h"
 
 namespace orv::testing {
 
@@ -30,7 +31,7 @@ public:
         r.CUSIP = cusip;
         r.ColNum = col;
         r.RowNum = row;
-        auto id = store::insertMasterList(dm(), r);
+        auto id = testing::insertEntryRow(dm(), r);
         if (!id.ok())
             qWarning() << "insertMasterList" << id.message().text;
         return id.ok() ? int(id.value()) : -1;

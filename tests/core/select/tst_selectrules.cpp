@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "SelectFixture.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/select/SelectRules.h"
 
 using namespace orv;
@@ -41,9 +42,9 @@ private Q_SLOTS:
 
     void selectAllClearAll()
     {
-        QVERIFY(setAllSelected(fx_->dm(), true).ok());
+        QVERIFY(masterlist::setAllSelected(fx_->dm(), true).ok());
         QCOMPARE(ids(selectedMLIDs(fx_->dm())), (QList<int>{a_, b_, c_, d_}));
-        QVERIFY(setAllSelected(fx_->dm(), false).ok());
+        QVERIFY(masterlist::setAllSelected(fx_->dm(), false).ok());
         QVERIFY(selectedMLIDs(fx_->dm()).empty());
     }
 
@@ -75,7 +76,7 @@ private Q_SLOTS:
 
     void headingSelectsColumn()
     {
-        auto n = selectColumn(fx_->dm(), 0);
+        auto n = masterlist::selectColumn(fx_->dm(), 0);
         QVERIFY(n.ok());
         QCOMPARE(n.value(), 2);
         QCOMPARE(ids(selectedMLIDs(fx_->dm())), (QList<int>{a_, b_}));
@@ -126,12 +127,12 @@ private Q_SLOTS:
     {
         TMLDisplayArray display;
         fillMLDisplay(fx_->dm(), display);
-        QVERIFY(selectColumn(fx_->dm(), 0).ok());
+        QVERIFY(masterlist::selectColumn(fx_->dm(), 0).ok());
         refreshSelectedFlags(fx_->dm(), display);
         QVERIFY(display.at(1, 0).selected);
         QVERIFY(display.at(2, 0).selected);
         QVERIFY(!display.at(1, 1).selected);
-        QVERIFY(setAllSelected(fx_->dm(), false).ok());
+        QVERIFY(masterlist::setAllSelected(fx_->dm(), false).ok());
         refreshSelectedFlags(fx_->dm(), display);
         QVERIFY(!display.at(1, 0).selected);
     }
@@ -149,7 +150,7 @@ private Q_SLOTS:
         auto n = selectHeldEntries(fx_->dm(), pf, false);
         QVERIFY(!n.ok());
         QVERIFY(selectedMLIDs(fx_->dm()).empty());
-        QVERIFY(!setAllSelected(fx_->dm(), true).ok());
+        QVERIFY(!masterlist::setAllSelected(fx_->dm(), true).ok());
         QVERIFY(selectedMLIDs(fx_->dm()).empty());
     }
 

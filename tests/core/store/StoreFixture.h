@@ -6,6 +6,7 @@
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "core/store/Schema.h"
+#include "../../support/EntryRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ inline orv::MasterListRec mlEntry(const QString& name, int row, int col, const Q
 inline qint64 addML(orv::ORVDataModule& dm, const QString& name, int row, int col,
                     const QString& type = QStringLiteral("Mutual Fund"))
 {
-    const auto r = orv::store::insertMasterList(dm, mlEntry(name, row, col, type));
+    const auto r = orv::testing::insertEntryRow(dm, mlEntry(name, row, col, type));
     if (!r)
         qFatal("insert failed: %s", qPrintable(r.message().text));
     return r.value();

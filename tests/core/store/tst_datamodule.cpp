@@ -64,7 +64,6 @@ private Q_SLOTS:
             QVERIFY2(t.active(), qPrintable(t.tableName()));
             QCOMPARE(t.indexName(), expected[i]);
         }
-        QVERIFY(!s.dm.MLValidationOn);
         QVERIFY(!s.dm.WeeklyPricesOnly);
         QVERIFY(s.dm.SetTablesActive(false).ok());
         QVERIFY(!s.dm.fftblPrices().active());

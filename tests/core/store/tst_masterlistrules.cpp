@@ -1,10 +1,11 @@
 // Guards the Master List edit and post rules: each of the seven checks with its
 // exact text and order, a type change between ordinary types accepted without the
 // later checks, duplicates found regardless of case and surrounding blanks while
-// the entry's own cell is skipped, the rule acting only on edits while switched on
-// and leaving the record in edit state after a refusal; and the grid fill
+// the entry's own cell is skipped, the rule run by the service's edit (which
+// names the field at fault and stores nothing refused); and the grid fill
 // (sizes, cells, highest identifier) the duplicate check reads.
 #include "StoreFixture.h"
+#include "core/masterlist/MasterListService.h"
 
 using namespace orv;
 using namespace orv::store;
@@ -83,63 +84,47 @@ private Q_SLOTS:
         }
     }
 
-    void ruleRunsOnEditsWhenSwitchedOn()
+    void editEntryRunsTheRule()
     {
         OpenStore s;
         addML(s.dm, "Alpha", 1, 0);
         addML(s.dm, "Beta", 2, 0);
         fillMLDisplay(s.dm, s.dm.MLDisplay);
-        Table& t = s.dm.fftblMasterList();
-        QVERIFY(t.locate("ShortName", {"Beta"}));
 
-        // Switched off: a duplicate passes (the editing windows switch it on).
-        QVERIFY(t.edit().ok());
-        QVERIFY(t.setValue("ShortName", "Alpha"));
-        QVERIFY(t.post().ok());
-        QVERIFY(t.edit().ok());
-        QVERIFY(t.setValue("ShortName", "Beta"));
-        QVERIFY(t.post().ok());
-
-        s.dm.MLValidationOn = true;
-        QVERIFY(t.edit().ok());
-        QVERIFY(t.setValue("ShortName", " alpha"));
-        const Status st = t.post();
-        QVERIFY(!st.ok());
-        QCOMPARE(st.message().text, QString("alpha already used by another entry.\r\rTry again."));
-        QCOMPARE(t.state(), TableState::Edit);  // left for the window to decide
+        const masterlist::EntryCheck dup = masterlist::editEntry(s.dm, 2, {{"ShortName", " alpha"}});
+        QVERIFY(!dup);
+        QCOMPARE(dup.status.message().text, QString("alpha already used by another entry.\r\rTry again."));
+        QCOMPARE(dup.field, QString("ShortName"));
         QCOMPARE(masterListEntry(s.dm, 2)->ShortName, QString("Beta"));
-        QVERIFY(t.setValue("ShortName", "Beta2"));
-        QVERIFY(t.post().ok());
-        QCOMPARE(masterListEntry(s.dm, 2)->ShortName, QString("Beta2"));
 
-        // Inserts are not checked here.
-        QVERIFY(t.insert().ok());
-        for (auto [f, v] : std::initializer_list<std::pair<const char*, QVariant>>{
-                 {"ShortName", "ALPHA"}, {"Type", "Stock"}, {"MovAveDaily1", 1}, {"MovAveDaily2", 1},
-                 {"MovAveWeekly1", 1}, {"MovAveWeekly2", 1}, {"RowNum", 3}, {"ColNum", 0}, {"Selected", false}})
-            QVERIFY(t.setValue(f, v));
-        QVERIFY(t.post().ok());
+        QVERIFY(masterlist::editEntry(s.dm, 2, {{"ShortName", "Beta2"}}));
+        QCOMPARE(masterListEntry(s.dm, 2)->ShortName, QString("Beta2"));
+        // The sheet follows at once: the old name is free, the new one taken.
+        QCOMPARE(s.dm.MLDisplay.at(2, 0).shortName, QString("Beta2"));
+        QVERIFY(masterlist::editEntry(s.dm, 1, {{"ShortName", "Beta"}}));
+        QCOMPARE(masterlist::editEntry(s.dm, 1, {{"ShortName", "BETA2"}}).field, QString("ShortName"));
+
+        const masterlist::EntryCheck type = masterlist::editEntry(s.dm, 1, {{"Type", "Money Market Fund"}});
+        QCOMPARE(type.status.message().text, QString("Type change not allowed.\r\rTry again."));
+        QCOMPARE(type.field, QString("Type"));
+        const masterlist::EntryCheck cell = masterlist::editEntry(s.dm, 1, {{"ColNum", 100}});
+        QVERIFY(!cell);
+        QCOMPARE(cell.field, QString("ColNum"));
+        QCOMPARE(masterListEntry(s.dm, 1)->ColNum, 0);
     }
 
-    void editRuleRemembersOldCellTypeAndPrefix()
+    void editRuleComparesWithTheStoredEntry()
     {
         OpenStore s;
         addML(s.dm, "[Pf]Growth", 4, 0);
         addML(s.dm, "Other", 1, 0);
         fillMLDisplay(s.dm, s.dm.MLDisplay);
-        s.dm.MLValidationOn = true;
-        Table& t = s.dm.fftblMasterList();
-        QVERIFY(t.locate("ShortName", {"[Pf]Growth"}));
-        QVERIFY(t.edit().ok());
         // Even unchanged, a [Pf] entry cannot be posted from an editing window.
-        QCOMPARE(t.post().message().text, QString("Cannot edit [Pf] entry or use [Pf] in edits.\r\rTry again."));
-        t.cancel();
+        QCOMPARE(masterlist::editEntry(s.dm, 1, {{"LongName", "x"}}).status.message().text,
+                 QString("Cannot edit [Pf] entry or use [Pf] in edits.\r\rTry again."));
         // Moving the entry does not change the skipped cell: it is the old one.
-        QVERIFY(t.locate("ShortName", {"Other"}));
-        QVERIFY(t.edit().ok());
-        QVERIFY(t.setValue("RowNum", 9));
-        QVERIFY(t.setValue("ShortName", "OTHER"));
-        QVERIFY(t.post().ok());
+        QVERIFY(masterlist::editEntry(s.dm, 2, {{"RowNum", 9}, {"ShortName", "OTHER"}}));
+        QCOMPARE(masterListEntry(s.dm, 2)->RowNum, 9);
     }
 
     void fillMLDisplayPlacesEntries()
@@ -157,8 +142,8 @@ private Q_SLOTS:
         addML(s.dm, "A Long Name 1234", 7, 2);
         MasterListRec sel = mlEntry("Sel", 1, 1);
         sel.Selected = true;
-        QVERIFY(insertMasterList(s.dm, sel).ok());
-        s.dm.fftblMasterList().setIndexName("IndxShortName");
+        QVERIFY(testing::insertEntryRow(s.dm, sel).ok());
+        QVERIFY(s.dm.fftblMasterList().setIndexName("IndxShortName").ok());
         g = fillMLDisplay(s.dm, a);
         QCOMPARE(g.MaxRow, 7);
         QCOMPARE(g.MaxCol, 2);

@@ -178,7 +178,7 @@ private Q_SLOTS:
         addML(s.dm, "Alpha", 1, 0);
         MasterListRec b = mlEntry("Beta", 2, 1);
         b.Ticker = "BTX";
-        QVERIFY(insertMasterList(s.dm, b).ok());
+        QVERIFY(testing::insertEntryRow(s.dm, b).ok());
         addML(s.dm, "Gamma", 5, 0);
         Table& t = s.dm.fftblMasterList();
         QVERIFY(t.setIndexName("IndxColRow").ok());
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(t.post().ok());
         QCOMPARE(t.recordCount(), 1);
         // Word fields stay in 0..65535.
-        QVERIFY(!insertMasterList(s.dm, [] {
+        QVERIFY(!testing::insertEntryRow(s.dm, [] {
                      auto r = mlEntry("W", 1, 0);
                      r.MovAveDaily1 = 70000;
                      return r;

@@ -43,6 +43,7 @@
 #include "gui/distributions/EditDsbs.h"
 #include "gui/main/MainWindow.h"
 #include "../../support/SessionFixture.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 
@@ -71,7 +72,7 @@ private:
         e.Type = type;
         e.RowNum = row;
         e.ColNum = col;
-        const auto r = store::insertMasterList(dm(), e);
+        const auto r = testing::insertEntryRow(dm(), e);
         if (!r)
             qFatal("insert failed: %s", qPrintable(r.message().text));
         return int(*r);

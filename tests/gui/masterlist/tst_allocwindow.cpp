@@ -4,6 +4,7 @@
 // editor cannot take a value outside 0 to 100 and a refused value leaves the
 // stored one; entered percentages are stored per category and the total follows
 // them; a percentage still being typed is stored when the window closes.
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -117,6 +118,7 @@ private Q_SLOTS:
             TfrmMLEditAllocations w(*dm_, ml_, "Growth");
             w.show();
             AllocValuesModel* m = w.model();
+            QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
             // The editor cannot hold more than 100 or less than 0.
             w.OvcTableAssignments->setCurrentIndex(m->index(0, 1));
             w.OvcTableAssignments->edit(m->index(0, 1));
@@ -132,9 +134,14 @@ private Q_SLOTS:
             QVERIFY(m->setData(m->index(1, 1), 12.5));
             QCOMPARE(w.pnlTotal->text(), QString("45.83  "));
             // A value from elsewhere outside the range is refused.
+            // The model returns the refusal; the window shows it once the edit has
+            // ended, with the focus on the cell.
+            w.OvcTableAssignments->setCurrentIndex(m->index(3, 1));
             QVERIFY(!m->setData(m->index(1, 1), 100.5));
-            QCOMPARE(sink.texts(), QStringList{"The percentage must be between 0 and 100."});
+            QVERIFY(sink.shown.isEmpty());
             QCOMPARE(m->index(1, 1).data(Qt::EditRole).toDouble(), 12.5);
+            QTRY_COMPARE(sink.texts(), QStringList{"The percentage must be between 0 and 100."});
+            QCOMPARE(w.OvcTableAssignments->currentIndex(), m->index(1, 1));
             // Another category has its own values.
             w.tvCategories->setCurrentItem(w.tvCategories->topLevelItem(4)->child(7));
             QCOMPARE(m->category(), 5);

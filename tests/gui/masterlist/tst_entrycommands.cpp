@@ -17,6 +17,7 @@
 #include "core/store/Records.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/main/MainWindow.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 
@@ -88,7 +89,7 @@ private Q_SLOTS:
                 e.Type = "Mutual Fund";
                 e.RowNum = 1;
                 e.ColNum = 0;
-                QVERIFY(store::insertMasterList(*dm, e).ok());
+                QVERIFY(testing::insertEntryRow(*dm, e).ok());
                 w.LoadGrid();
             }
             opened.clear();
@@ -105,7 +106,6 @@ private Q_SLOTS:
                 QCOMPARE(sink.texts(), QStringList{message});
                 QVERIFY(opened.isEmpty());
             }
-            QVERIFY(!dm->MLValidationOn);
             QCOMPARE(dm->fftblMasterList().indexName(), QString("IndxColRow"));
             QCOMPARE(int(store::masterList(*dm).size()), withEntry ? 1 : 0);
             w.close();

@@ -8,6 +8,7 @@
 // ticking its steps and removing the rows, Cancel changing nothing; Column
 // Headings cutting headings to 16 characters and storing the heading being typed
 // when the window closes.
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "core/config/Session.h"
 #include "core/masterlist/AllocAssignments.h"
 #include "core/masterlist/EntryRules.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 #include "gui/base/MessageDlg.h"
@@ -37,6 +39,7 @@
 #include "gui/masterlist/NewEntry.h"
 #include "../../support/SessionFixture.h"
 #include "../../support/ModalAnswer.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 using store::TableId;
@@ -61,8 +64,8 @@ private:
         MasterListRec r = newEntryDefaults(row, col);
         r.ShortName = name;
         r.Type = type;
-        const auto id = store::insertMasterList(*dm_, r);
-        if (!id || !CreateAllocationRows(*dm_, int(id.value())))
+        const auto id = testing::insertEntryRow(*dm_, r);
+        if (!id || !masterlist::createAllocationRows(*dm_, int(id.value())))
             qFatal("entry");
         return int(id.value());
     }
@@ -113,12 +116,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, stored);
         RecordingMessageSink sink;
-        QVERIFY(!dm_->MLValidationOn);
         {
             TfrmMLEditNewEntry w(*dm_, 3, 2);
             QCOMPARE(w.objectName(), QString("frmMLEditNewEntry"));
             QCOMPARE(w.windowTitle(), QString("Edit Master List - New Entry"));
-            QVERIFY(dm_->MLValidationOn);
             w.show();
             QCOMPARE(w.edMovAveDaily1->value(), 200);
             QCOMPARE(w.edMovAveWeekly2->value(), 20);
@@ -149,7 +150,6 @@ private Q_SLOTS:
                     QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.edShortName));
             }
         }
-        QVERIFY(!dm_->MLValidationOn);
     }
 
     void newEntryCancel()
@@ -170,9 +170,8 @@ private Q_SLOTS:
     {
         TfrmMLEditTableEntries w(*dm_, beta_);
         QCOMPARE(w.windowTitle(), QString("Edit Master List - Table Entries"));
-        QVERIFY(dm_->MLValidationOn);
-        QCOMPARE(dm_->fftblMasterList().indexName(), QString("IndxShortName"));
         MLEntriesModel* m = w.model();
+        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(m->rowCount(), 3);
         // Short-name order, opened on the entry of the active cell.
         QCOMPARE(m->index(0, 0).data().toString(), QString("$Cash"));
@@ -198,14 +197,15 @@ private Q_SLOTS:
         w.OvcTableMasterList->setCurrentIndex(m->index(m->rowOfMLID(alpha_), 0));
         QCOMPARE(sink.texts(), QStringList{"alpha already used by another entry.\r\rTry again."});
         QCOMPARE(m->editRow(), betaRow);
-        QCOMPARE(dm_->fftblMasterList().state(), TableState::Edit);
+        QCOMPARE(m->index(betaRow, 0).data().toString(), QString(" alpha "));  // as typed
         QTRY_COMPARE(w.OvcTableMasterList->currentIndex().row(), betaRow);
         // Closing is refused once, with the edit cancelled.
         sink.shown.clear();
         w.reject();
         QVERIFY(w.isVisible());
         QCOMPARE(sink.texts(), QStringList{"Edit cancelled for this entry.\r\rTry again or leave unchanged before exiting."});
-        QCOMPARE(dm_->fftblMasterList().state(), TableState::Browse);
+        QCOMPARE(m->editRow(), -1);
+        QCOMPARE(m->index(betaRow, 0).data().toString(), QString("Beta"));
         QCOMPARE(store::masterListEntry(*dm_, beta_)->ShortName, QString("Beta"));
         w.reject();
         QVERIFY(!w.isVisible());
@@ -250,20 +250,21 @@ private Q_SLOTS:
             QVERIFY(m->postEdit());
             // The new name is taken, the old one is free.
             QVERIFY(m->setData(m->index(m->rowOfMLID(alpha_), 0), "GAMMA"));
-            QVERIFY(!m->postEdit());
-            QCOMPARE(sink.texts(), QStringList{"GAMMA already used by another entry.\r\rTry again."});
+            const masterlist::EntryCheck refused = m->postEdit();
+            QVERIFY(!refused);
+            QCOMPARE(refused.status.message().text, QString("GAMMA already used by another entry.\r\rTry again."));
+            QCOMPARE(m->columnOf(refused.field), 0);
+            QVERIFY(sink.shown.isEmpty());  // the model shows nothing; the window does
             m->cancelEdit();
             QVERIFY(m->setData(m->index(m->rowOfMLID(alpha_), 0), "Beta"));
             QVERIFY(m->setData(m->index(m->rowOfMLID(alpha_), 6), 150));
             w.bbtnOK->click();
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(sink.shown.size(), 1);
+        QVERIFY(sink.shown.isEmpty());
         QCOMPARE(store::masterListEntry(*dm_, beta_)->ShortName, QString("Gamma"));
         QCOMPARE(store::masterListEntry(*dm_, alpha_)->ShortName, QString("Beta"));
         QCOMPARE(store::masterListEntry(*dm_, alpha_)->MovAveDaily1, 150);
-        QVERIFY(!dm_->MLValidationOn);
-        QCOMPARE(dm_->fftblMasterList().indexName(), QString("IndxColRow"));
     }
 
     void deleteRecord()
@@ -341,12 +342,13 @@ private Q_SLOTS:
     void columnHeadings()
     {
         for (int c = 1; c <= 100; ++c)
-            QVERIFY(setColumnHeading(*dm_, c, QString("Column %1").arg(c)).ok());
+            QVERIFY(masterlist::setColumnHeading(*dm_, c, QString("Column %1").arg(c)).ok());
         TfrmMLEditColHd w(*dm_);
         QCOMPARE(w.windowTitle(), QString("Edit Master List - Column Headings"));
         QCOMPARE(w.lblCaption->text(), QString("Type in the desired heading for each column."));
         w.show();
         ColHdrsModel* m = w.model();
+        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(m->rowCount(), 100);
         QCOMPARE(w.OvcTableColHdrs->currentIndex(), m->index(0, 1));
         QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
@@ -366,6 +368,27 @@ private Q_SLOTS:
         QCOMPARE(q.text(1), QString("Aggressive growt"));
         QVERIFY(q.next());
         QCOMPARE(q.text(1), QString("Income"));
+    }
+
+    void refusedHeadingShownByTheWindow()
+    {
+        QVERIFY(masterlist::ensureHeadingRows(*dm_).ok());
+        TfrmMLEditColHd w(*dm_);
+        w.show();
+        ColHdrsModel* m = w.model();
+        QCOMPARE(m->rowCount(), 100);
+        const QString before = m->index(6, 1).data().toString();
+        QVERIFY(dm_->exec("CREATE TEMP TRIGGER refuse_heading BEFORE UPDATE ON " +
+                          ORVDataModule::qualified(TableId::MasterListColHdrs) +
+                          " BEGIN SELECT RAISE(ABORT, 'heading refused'); END").ok());
+        RecordingMessageSink sink;
+        QVERIFY(!m->setData(m->index(6, 1), "Bonds"));
+        QVERIFY(sink.shown.isEmpty());  // not from inside setData
+        QCOMPARE(m->index(6, 1).data().toString(), before);
+        QTRY_COMPARE(sink.shown.size(), 1);
+        QVERIFY(sink.texts().first().contains("heading refused"));
+        QCOMPARE(w.OvcTableColHdrs->currentIndex(), m->index(6, 1));
+        QVERIFY(dm_->exec("DROP TRIGGER temp.refuse_heading").ok());
     }
 };
 

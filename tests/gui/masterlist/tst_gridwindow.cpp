@@ -7,6 +7,7 @@
 // colours or whose Apply does not reach the grid; Erase Table that erases on
 // Cancel or leaves data or settings behind on OK; and an entry stored outside the
 // sheet that sizes it (row 2147483647 crashed the window) or goes unreported.
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include "gui/masterlist/TableOptions.h"
 #include "../../support/SessionFixture.h"
 #include "../../support/ModalAnswer.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 
@@ -77,7 +79,7 @@ private:
         r.Type = QStringLiteral("Mutual Fund");
         r.ColNum = col;
         r.RowNum = row;
-        auto id = store::insertMasterList(dm(), r);
+        auto id = testing::insertEntryRow(dm(), r);
         return id.ok() ? int(id.value()) : -1;
     }
 
@@ -137,6 +139,7 @@ private Q_SLOTS:
         TfrmMain w(options());
         showAndSettle(w);
         OvcTableMasterList* g = w.masterListGrid();
+        QAbstractItemModelTester tester(g->gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(g->objectName(), QStringLiteral("OvcTableMasterList"));
         QCOMPARE(g->gridModel()->rowLimit(), 16);  // empty list
 
@@ -239,6 +242,7 @@ private Q_SLOTS:
         const int b = addEntry(QStringLiteral("B"), 1, 2);
         w.LoadGrid();
         OvcTableMasterList* g = w.masterListGrid();
+        QAbstractItemModelTester tester(g->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         drop(g, quintptr(g), 0, 1, 2, 1);  // A onto B: swap
         QVERIFY2(sink.texts().isEmpty(), qPrintable(sink.texts().join('|')));

@@ -39,6 +39,7 @@
 #include "gui/portfolios/PfDirectory.h"
 #include "../../support/SessionFixture.h"
 #include "../../support/ModalAnswer.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 
@@ -60,7 +61,7 @@ private:
         r.ShortName = name;
         r.Type = type;
         r.RowNum = int(store::masterList(dm()).size()) + 1;
-        const int id = int(*store::insertMasterList(dm(), r));
+        const int id = int(*testing::insertEntryRow(dm(), r));
         if (price) {
             PriceRec p;
             p.MLID = id;

@@ -17,6 +17,7 @@
 #include "gui/base/MessageDlg.h"
 #include "gui/main/MainWindow.h"
 #include "../../support/SessionFixture.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
         e.Type = "Mutual Fund";
         e.RowNum = 1;
         e.ColNum = 0;
-        QVERIFY(store::insertMasterList(*session::dataModule(), e).ok());
+        QVERIFY(testing::insertEntryRow(*session::dataModule(), e).ok());
         w.LoadGrid();
         for (const char* name : {"mmPricesSelected", "mmPricesActiveColumn", "mmPricesAll", "mmResetAdjPrices"})
             QVERIFY2(w.action(name)->isEnabled(), name);

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QAbstractItemModelTester>
 #include "../../support/SessionFixture.h"
+#include "../../support/EntryRows.h"
 
 using namespace orv;
 
@@ -66,7 +67,7 @@ private:
         e.Type = type;
         e.RowNum = row;
         e.ColNum = col;
-        const auto r = store::insertMasterList(dm(), e);
+        const auto r = testing::insertEntryRow(dm(), e);
         if (!r)
             qFatal("insert failed: %s", qPrintable(r.message().text));
         return int(*r);

@@ -17,6 +17,7 @@
 
 #include "../../support/SessionFixture.h"
 #include "gui/main/MainWindow.h"
+#include "../../support/EntryRows.h"
 
 namespace orv::testing {
 
@@ -68,7 +69,7 @@ public:
         r.Ticker = ticker;
         r.ColNum = col;
         r.RowNum = row;
-        auto id = store::insertMasterList(dm(), r);
+        auto id = testing::insertEntryRow(dm(), r);
         return id.ok() ? int(id.value()) : -1;
     }
 

@@ -3,6 +3,7 @@
 // chosen field with entries without a value first; OK and a double-click make
 // the located entry the main grid's active cell (whatever row it sorted to);
 // Cancel leaves the active cell alone.
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <QAction>
 #include <QPushButton>
@@ -89,6 +90,7 @@ private Q_SLOTS:
         fx.onDialog = [&](QDialog* d) {
             auto* w = qobject_cast<TfrmFindMasterListEntry*>(d);
             QVERIFY(w);
+            QAbstractItemModelTester tester(w->grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             firstNames = column(w->grid, 0);
             w->rbSorted[1]->click();
             tickerOrder = column(w->grid, 1);

@@ -4,6 +4,7 @@
 // "$/shares" switches the list between values and share balances ("Closed"
 // either way for 0.00001 shares); a listed "[Pf]Multiple" hides "$/shares"
 // and shows the portfolio names of its file.
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <QAction>
 #include <QHeaderView>
@@ -70,6 +71,7 @@ private Q_SLOTS:
         fx.onDialog = [&](QDialog* d) {
             auto* w = qobject_cast<TfrmQuickMLReport*>(d);
             QVERIFY(w);
+            QAbstractItemModelTester tester(w->gridPortfolios->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             caption = w->windowTitle();
             lastPrice = w->lblLastPrice->text();
             beginDate = w->lblBeginDate->text();

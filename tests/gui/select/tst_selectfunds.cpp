@@ -8,6 +8,7 @@
 // every selected portfolio; the status texts; hidden account buttons; selected
 // cells in the selected colours; the right-button Quick Report and its blank
 // cell message.
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTableView>
 
 #include "../../core/select/SelectFixture.h"
+#include "core/masterlist/MasterListService.h"
 #include "core/portfolios/ActivePortfolio.h"
 #include "core/select/SelectRules.h"
 #include "gui/base/MessageDlg.h"
@@ -75,9 +77,10 @@ private Q_SLOTS:
 
     void showClearsAndToggles()
     {
-        QVERIFY(setAllSelected(fx_->dm(), true).ok());
+        QVERIFY(masterlist::setAllSelected(fx_->dm(), true).ok());
         TfrmSelectFunds w;
         showWindow(w);
+        QAbstractItemModelTester tester(w.OvcTableSelect->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(selectedMLIDs(fx_->dm()).empty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Select Funds"));
         // The sheet: MaxRow 3 -> 13 data rows, 100 columns.
