@@ -98,6 +98,20 @@ QStringList loadHeadings(ORVDataModule& dm)
     return headings;
 }
 
+std::vector<ColHdrRec> headingRows(ORVDataModule& dm)
+{
+    std::vector<ColHdrRec> rows;
+    Query q = dm.query(QStringLiteral("SELECT ColNum, Heading FROM %1 ORDER BY ColNum, rowid")
+                           .arg(ORVDataModule::qualified(TableId::MasterListColHdrs)));
+    while (q.next())
+        rows.push_back({int(q.int64(0)), q.text(1)});
+    if (q.failed()) {
+        dm.noteFailedRead(q.error());
+        rows.clear();
+    }
+    return rows;
+}
+
 bool isDataCell(int col, int row)
 {
     return col >= 0 && col < kColumnCount && row >= 1 && row <= kMaxRowNum;

@@ -8,9 +8,11 @@
 #include "core/base/Message.h"
 #include "core/config/ConfigRecord.h"
 #include "core/store/MLDisplay.h"
+#include "core/store/Records.h"
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace orv {
 
@@ -76,6 +78,8 @@ QString colRowText(int col, int row);
 // (The heading rows are written by the Master List service: ensureHeadingRows.)
 // The 100 headings; element c is the heading of grid column c (ColNum c + 1).
 QStringList loadHeadings(ORVDataModule& dm);
+// The heading rows as stored, in column order (the Column Headings window's list).
+std::vector<ColHdrRec> headingRows(ORVDataModule& dm);
 
 // ---- Cells of the sheet --------------------------------------------------------
 

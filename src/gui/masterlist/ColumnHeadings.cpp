@@ -2,6 +2,7 @@
 
 #include "core/config/AppState.h"
 #include "core/masterlist/EntryRules.h"
+#include "core/masterlist/Grid.h"
 #include "core/masterlist/MasterListService.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
@@ -44,11 +45,9 @@ void ColHdrsModel::reload()
     beginResetModel();
     colNums_.clear();
     headings_.clear();
-    Query q = dm_.query(QStringLiteral("SELECT ColNum, Heading FROM %1 ORDER BY ColNum, rowid")
-                            .arg(ORVDataModule::qualified(store::TableId::MasterListColHdrs)));
-    while (q.next()) {
-        colNums_ << int(q.int64(0));
-        headings_ << q.text(1);
+    for (const ColHdrRec& r : grid::headingRows(dm_)) {
+        colNums_ << r.ColNum;
+        headings_ << r.Heading;
     }
     endResetModel();
 }

@@ -103,13 +103,9 @@ TfrmSelectFunds::TfrmSelectFunds(QWidget* parent) : QDialog(parent), dm_(session
             display_ = dm_->MLDisplay;
         else
             fillMLDisplay(*dm_, display_);
-        auto q = dm_->query(QStringLiteral("SELECT ColNum, Heading FROM ")
-                            + ORVDataModule::qualified(store::TableId::MasterListColHdrs));
-        while (q.next()) {
-            const int c = int(q.int64(0)) - 1;
-            if (c >= 0 && c < kColumns)
-                headings[c] = q.text(1).trimmed();
-        }
+        const QStringList stored = grid::loadHeadings(*dm_);
+        for (int c = 0; c < kColumns && c < stored.size(); ++c)
+            headings[c] = stored[c].trimmed();
     }
     const int maxRow = display_.maxRow() >= 0 ? display_.maxRow() : 5;
 
