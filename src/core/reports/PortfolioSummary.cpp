@@ -2,6 +2,7 @@
 
 #include "core/base/Format.h"
 #include "core/base/Tolerances.h"
+#include "core/config/AppState.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -122,6 +123,52 @@ Result<PortfolioSummary> computePortfolioSummary(ORVDataModule& dm, int pfID, Su
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     return s;
+}
+
+Result<SummaryGroup> computeSummaryGroup(ORVDataModule& dm, const PortfolioRec& pf, SummaryView view,
+                                         std::optional<Day> asOf)
+{
+    auto summary = computePortfolioSummary(dm, pf.PfID, view, asOf);
+    if (!summary)
+        return summary.message();
+    // The texts making the portfolio active would set, without making it active.
+    AppState names;
+    setActivePortfolio(names, PortfolioNames{pf.PfID, pf.ShortName, pf.LongName, pf.TaxID});
+    return SummaryGroup{names.ActivePfTitle, names.ActivePfTaxID, std::move(summary.value())};
+}
+
+std::vector<PortfolioRec> sortedByShortName(std::vector<PortfolioRec> pfs)
+{
+    std::stable_sort(pfs.begin(), pfs.end(), [](const PortfolioRec& a, const PortfolioRec& b) {
+        return a.ShortName.compare(b.ShortName, Qt::CaseInsensitive) < 0;
+    });
+    return pfs;
+}
+
+std::unique_ptr<PortfolioSummaryLayout> PortfolioSummaryLayout::forPortfolios(ORVDataModule& dm,
+                                                                              std::vector<PortfolioRec> pfs,
+                                                                              SummaryView view,
+                                                                              std::optional<Day> asOf,
+                                                                              std::shared_ptr<Status> error)
+{
+    if (pfs.empty())
+        return nullptr;
+    auto first = computeSummaryGroup(dm, pfs.front(), view, asOf);
+    if (!first) {
+        *error = first.message();
+        return nullptr;
+    }
+    auto next = [&dm, pfs = std::move(pfs), view, asOf, error, at = size_t(1)]() mutable -> std::optional<SummaryGroup> {
+        if (at >= pfs.size() || !error->ok())
+            return std::nullopt;
+        auto g = computeSummaryGroup(dm, pfs[at++], view, asOf);
+        if (!g) {
+            *error = g.message();
+            return std::nullopt;
+        }
+        return std::move(g.value());
+    };
+    return std::make_unique<PortfolioSummaryLayout>(std::move(first.value()), std::move(next));
 }
 
 // ---- Printed layout ---------------------------------------------------------
