@@ -33,6 +33,10 @@ std::optional<ReportOutput> reportOutput(Context& ctx, const QHash<QString, QStr
         fail(ctx, QStringLiteral("--text and --pdf need a file name"));
         return std::nullopt;
     }
+    // A relative name is taken from the folder the command was given in, before
+    // opening the data changes the working folder.
+    if (!out.file.isEmpty())
+        out.file = QFileInfo(out.file).absoluteFilePath();
     if (out.kind == ReportOutput::Kind::Listing && out.force) {
         fail(ctx, QStringLiteral("--force goes with --text FILE or --pdf FILE"));
         return std::nullopt;

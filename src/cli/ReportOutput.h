@@ -26,7 +26,8 @@ QStringList reportOutputValued();  // "text", "pdf"
 QStringList reportOutputFlags();   // "force"
 
 // Reads the output from options split by splitArgs (and the global --tsv);
-// refuses two outputs at once. Returns nothing after reporting the error.
+// refuses two outputs at once. A relative file name is made absolute here, so
+// call it before opening the data. Returns nothing after reporting the error.
 std::optional<ReportOutput> reportOutput(Context& ctx, const QHash<QString, QString>& options);
 
 // A file output of a report may go ahead: the file does not exist, or --force

@@ -180,6 +180,17 @@ private Q_SLOTS:
         const CliRun p = f.run({"report", "summary", "--portfolio", "IRA", "--pdf", f.file("sum.pdf")});
         QVERIFY2(p.rc == 0, qPrintable(p.err));
         QVERIFY(readAll(f.file("sum.pdf")).startsWith("%PDF"));
+
+        // A relative name is written in the folder the command was given in.
+        QTemporaryDir work;
+        QProcess proc;
+        proc.setWorkingDirectory(work.path());
+        proc.start(cliProgram(),
+                   {"--user-path", f.tmp.path(), "report", "summary", "--portfolio", "IRA", "--text", "rel.txt"});
+        QVERIFY(proc.waitForFinished(120000));
+        QCOMPARE(proc.exitCode(), 0);
+        QVERIFY(QFile::exists(QDir(work.path()).filePath("rel.txt")));
+        QVERIFY(!QFile::exists(f.file("rel.txt")));
     }
 
     // A file the user has is replaced only with --force.

@@ -129,25 +129,29 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent)
         a->setShortcutContext(Qt::WindowShortcut);
 
     toolBar = new QToolBar(this);
-    auto tool = [this](QAction* a, const QString& hint) {
-        QAction* b = a ? a : new QAction(this);
-        if (!a)
-            b->setText(hint);
-        toolBar->addAction(b);
+    // Tool buttons with short captions, so the zoom and page fields stay in view;
+    // the hints name the commands.
+    auto tool = [this](QAction* a, const QString& caption, const QString& hint) {
+        auto* b = new QAction(caption, this);
         b->setToolTip(hint);
+        if (a) {
+            connect(b, &QAction::triggered, a, &QAction::trigger);
+            connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        }
+        toolBar->addAction(b);
         return b;
     };
-    tool(mmPrint, QStringLiteral("Print"));
+    tool(mmPrint, QStringLiteral("Print"), QStringLiteral("Print"));
     toolBar->addSeparator();
-    tool(mmZoomIn, QStringLiteral("Zoom In"));
-    tool(mmZoomOut, QStringLiteral("Zoom Out"));
-    tool(mmZoomPageWidth, QStringLiteral("Zoom Page Width"));
-    tool(mmZoomWholePage, QStringLiteral("Zoom Whole Page"));
+    tool(mmZoomIn, QStringLiteral("+"), QStringLiteral("Zoom In"));
+    tool(mmZoomOut, QStringLiteral("-"), QStringLiteral("Zoom Out"));
+    tool(mmZoomPageWidth, QStringLiteral("Width"), QStringLiteral("Zoom Page Width"));
+    tool(mmZoomWholePage, QStringLiteral("Page"), QStringLiteral("Zoom Whole Page"));
     toolBar->addSeparator();
-    sbtnFirstPage = tool(nullptr, QStringLiteral("First Page"));
-    tool(mmPriorPage, QStringLiteral("Prior Page"));
-    tool(mmNextPage, QStringLiteral("Next Page"));
-    sbtnLastPage = tool(nullptr, QStringLiteral("Last Page"));
+    sbtnFirstPage = tool(nullptr, QStringLiteral("|<"), QStringLiteral("First Page"));
+    tool(mmPriorPage, QStringLiteral("<"), QStringLiteral("Prior Page"));
+    tool(mmNextPage, QStringLiteral(">"), QStringLiteral("Next Page"));
+    sbtnLastPage = tool(nullptr, QStringLiteral(">|"), QStringLiteral("Last Page"));
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(QStringLiteral(" Zoom % "), toolBar));
     OvcNumericFieldZoomFactor = new QLineEdit(toolBar);

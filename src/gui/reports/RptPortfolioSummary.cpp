@@ -151,7 +151,10 @@ TfrmRptPortfolioSummary::TfrmRptPortfolioSummary(bool fromTransactions, QWidget*
     OvcTablePfSummary->horizontalHeader()->setHighlightSections(false);
     OvcTablePfSummary->setWordWrap(false);
     ApplyReportTableOptions(OvcTablePfSummary);
-    const int widths[] = {190, 95, 95, 78, 70, 72, 90, 90};
+    OvcTablePfSummary->verticalHeader()->setDefaultSectionSize(OvcTablePfSummary->fontMetrics().height() + 6);
+    // The columns fit the window's fixed width; a date ("27 Nov 2026") and a
+    // value in the millions keep their whole text.
+    const int widths[] = {196, 92, 92, 92, 70, 74, 88, 92};
     for (int c = 0; c < PortfolioSummary::columnCount; ++c)
         OvcTablePfSummary->setColumnWidth(c, widths[c]);
 
