@@ -26,7 +26,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -322,6 +325,34 @@ private slots:
         QVERIFY(!QFile::exists(f.tempFile()));
     }
 
+    // Landscape reports print landscape; another report then prints with the
+    // remembered orientation. Printer Setup reads the orientation anew and
+    // deletes the window's report file, so the next print lays it out again.
+    void orientationAndPrinterSetup()
+    {
+        ReportFixture f;
+        RecordingMessageSink sink;
+        TfrmPrint& dlg = TfrmPrint::instance();
+        dlg.cbxPrinter->setCurrentIndex(dlg.cbxPrinter->findText(TfrmPrint::pdfFileEntry()));
+        dlg.refreshPrinter();
+        const auto remembered = dlg.rememberedOrientation() == TfrmPrint::Orientation::Landscape
+                                    ? QPageLayout::Landscape
+                                    : QPageLayout::Portrait;
+        dlg.preparePrinter(true);
+        QCOMPARE(dlg.printer().pageLayout().orientation(), QPageLayout::Landscape);
+        dlg.preparePrinter(false);
+        QCOMPARE(dlg.printer().pageLayout().orientation(), remembered);
+
+        TfrmRptPortfolioSummary w;
+        answerNextModal<TfrmPrintPreview>([](TfrmPrintPreview* p) { p->mmClose->trigger(); });
+        w.mmPrintPreview->trigger();
+        QVERIFY(QFile::exists(f.tempFile()));
+        answerNextModal<QPageSetupDialog>([](QPageSetupDialog* d) { d->accept(); });
+        w.mmPrinterSetup->trigger();
+        QVERIFY(!QFile::exists(f.tempFile()));
+        QVERIFY(dlg.orientationKnown());
+    }
+
     // Page moves of a report of several pages.
     void previewPages()
     {
@@ -339,7 +370,7 @@ private slots:
         QVERIFY(report::savePages(path, setup, pages).ok());
         TfrmPrintPreview& p = TfrmPrintPreview::instance();
         QVERIFY(p.openFile(path));
-        QList<int> seen;
+        QList<int> seen, keys;
         answerNextModal<TfrmPrintPreview>([&](TfrmPrintPreview* d) {
             seen << d->page();
             d->mmNextPage->trigger();
@@ -354,10 +385,19 @@ private slots:
             d->sbtnFirstPage->trigger();
             d->mmPriorPage->trigger();  // none before the first
             seen << d->page();
+            // End and Home scroll the page to its bottom and top, from the fields too.
+            d->setZoom(200);
+            QScrollBar* v = d->scrollArea->verticalScrollBar();
+            keys << (v->value() == v->minimum() ? 0 : -1);
+            QTest::keyClick(d->OvcNumericFieldPageNumber, Qt::Key_End);
+            keys << (v->value() == v->maximum() && v->maximum() > 0 ? 1 : -1);
+            QTest::keyClick(d->OvcNumericFieldZoomFactor, Qt::Key_Home);
+            keys << (v->value() == v->minimum() ? 0 : -1);
             d->mmClose->trigger();
         });
         p.exec();
         const int n = int(pages.size());
+        QCOMPARE(keys, (QList<int>{0, 1, 0}));
         QVERIFY(n >= 3);
         QCOMPARE(seen, (QList<int>{1, 2, n, n, 2, 1}));
     }
