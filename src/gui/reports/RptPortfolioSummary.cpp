@@ -199,10 +199,10 @@ TfrmRptPortfolioSummary::TfrmRptPortfolioSummary(bool fromTransactions, QWidget*
         print_->printPreview();
         OvcTablePfSummary->setFocus();
     });
+    // A several-portfolio job computes its portfolios apart from the grid, so
+    // the grid keeps showing (and repainting) the window's own rows meanwhile.
     connect(mmPrint, &QAction::triggered, this, [this] {
-        OvcTablePfSummary->setUpdatesEnabled(false);
         print_->print();
-        OvcTablePfSummary->setUpdatesEnabled(true);
         OvcTablePfSummary->setFocus();
     });
     connect(mmChangeActivePf, &QAction::triggered, this, &TfrmRptPortfolioSummary::changeActivePortfolio);
