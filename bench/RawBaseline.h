@@ -60,6 +60,13 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// A text column of the current row (empty for NULL).
+inline std::string columnText(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? std::string(p, size_t(sqlite3_column_bytes(st, col))) : std::string();
+}
+
 // The baseline's connection on the data path of an open module.
 class RawDb {
 public:

@@ -49,12 +49,6 @@ struct RawTxRow {
     std::string type, comment;
 };
 
-std::string columnText(sqlite3_stmt* st, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return p ? std::string(p, size_t(sqlite3_column_bytes(st, col))) : std::string();
-}
-
 class Baseline {
 public:
     explicit Baseline(ORVDataModule& dm)

@@ -7,6 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 using namespace orv::cli;
 
@@ -25,7 +29,19 @@ void usage(QTextStream& out)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A PDF is painted, and painting text needs the fonts of a GUI application;
+    // the offscreen platform gives them without a display. Other verbs start
+    // without QtGui.
+    bool paints = false;
+    for (int i = 1; i < argc; ++i)
+        paints = paints || std::strcmp(argv[i], "--pdf") == 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (paints) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("ORV"));
     QTextStream out(stdout);
     QTextStream err(stderr);

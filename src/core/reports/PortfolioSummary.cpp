@@ -2,6 +2,7 @@
 
 #include "core/base/Format.h"
 #include "core/base/Tolerances.h"
+#include "core/config/AppState.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -16,6 +17,25 @@ using report::PageBuilder;
 
 namespace {
 constexpr double kPriceZero = 0.0009;
+
+// The price and date of a row: without an as-of date the latest record, whatever
+// its price; with one, the latest record on or before it whose price is larger
+// than 0.0009 in magnitude, else the earliest record. Nothing without prices.
+std::optional<std::pair<double, Day>> priceUsed(Query& latest, Query& asOfPrice, Query& earliest, int mlID,
+                                                std::optional<Day> asOf)
+{
+    const auto first = [](Query& q) -> std::optional<std::pair<double, Day>> {
+        if (!q.next())
+            return std::nullopt;
+        return std::make_pair(q.isNull(0) ? 0.0 : q.real(0), Day(q.real(1)));
+    };
+    if (!asOf)
+        return first(latest.reset().bind(1, mlID));
+    if (auto p = first(asOfPrice.reset().bind(1, mlID).bind(2, double(*asOf)).bind(3, kPriceZero)))
+        return p;
+    return first(earliest.reset().bind(1, mlID));
+}
+
 }  // namespace
 
 QStringList PortfolioSummary::headings()
@@ -75,6 +95,16 @@ Result<PortfolioSummary> computePortfolioSummary(ORVDataModule& dm, int pfID, Su
     PortfolioSummary s;
     s.view = view;
     s.asOf = asOf;
+    // One record per row, found by the Prices index (MLID, Date), instead of
+    // every price of the issue.
+    const QString prices = ORVDataModule::qualified(store::TableId::Prices);
+    Query latest = dm.query(QStringLiteral("SELECT Price, Date FROM %1 WHERE MLID = ? ORDER BY MLID DESC, Date DESC, "
+                                           "rowid DESC LIMIT 1").arg(prices));
+    Query asOfPrice = dm.query(QStringLiteral("SELECT Price, Date FROM %1 WHERE MLID = ? AND Date <= ? AND "
+                                              "abs(Price) > ? ORDER BY MLID DESC, Date DESC, rowid DESC LIMIT 1")
+                                   .arg(prices));
+    Query earliest = dm.query(
+        QStringLiteral("SELECT Price, Date FROM %1 WHERE MLID = ? ORDER BY MLID, Date, rowid LIMIT 1").arg(prices));
     for (const TransxSummaryRec& h : store::holdingsOf(dm, pfID)) {
         SummaryRow r;
         r.MLID = h.MLID;
@@ -97,22 +127,9 @@ Result<PortfolioSummary> computePortfolioSummary(ORVDataModule& dm, int pfID, Su
         if ((view == SummaryView::Open && !open) || (view == SummaryView::Closed && open))
             continue;
 
-        const std::vector<PriceRec> prices = store::pricesOf(dm, h.MLID);  // oldest first
-        const PriceRec* used = nullptr;
-        if (!prices.empty()) {
-            if (!asOf) {
-                used = &prices.back();
-            } else {
-                for (auto it = prices.rbegin(); it != prices.rend() && !used; ++it)
-                    if (it->Date <= *asOf && std::abs(it->Price.value_or(0)) > kPriceZero)
-                        used = &*it;
-                if (!used)
-                    used = &prices.front();
-            }
-        }
-        if (used) {
-            r.price = used->Price.value_or(0);
-            r.priceDate = used->Date;
+        if (const auto used = priceUsed(latest, asOfPrice, earliest, h.MLID, asOf)) {
+            r.price = used->first;
+            r.priceDate = used->second;
         }
         r.value = summaryRowValue(r.price, r.shares);
         s.total += r.value;
@@ -122,6 +139,52 @@ Result<PortfolioSummary> computePortfolioSummary(ORVDataModule& dm, int pfID, Su
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     return s;
+}
+
+Result<SummaryGroup> computeSummaryGroup(ORVDataModule& dm, const PortfolioRec& pf, SummaryView view,
+                                         std::optional<Day> asOf)
+{
+    auto summary = computePortfolioSummary(dm, pf.PfID, view, asOf);
+    if (!summary)
+        return summary.message();
+    // The texts making the portfolio active would set, without making it active.
+    AppState names;
+    setActivePortfolio(names, PortfolioNames{pf.PfID, pf.ShortName, pf.LongName, pf.TaxID});
+    return SummaryGroup{names.ActivePfTitle, names.ActivePfTaxID, std::move(summary.value())};
+}
+
+std::vector<PortfolioRec> sortedByShortName(std::vector<PortfolioRec> pfs)
+{
+    std::stable_sort(pfs.begin(), pfs.end(), [](const PortfolioRec& a, const PortfolioRec& b) {
+        return a.ShortName.compare(b.ShortName, Qt::CaseInsensitive) < 0;
+    });
+    return pfs;
+}
+
+std::unique_ptr<PortfolioSummaryLayout> PortfolioSummaryLayout::forPortfolios(ORVDataModule& dm,
+                                                                              std::vector<PortfolioRec> pfs,
+                                                                              SummaryView view,
+                                                                              std::optional<Day> asOf,
+                                                                              std::shared_ptr<Status> error)
+{
+    if (pfs.empty())
+        return nullptr;
+    auto first = computeSummaryGroup(dm, pfs.front(), view, asOf);
+    if (!first) {
+        *error = first.message();
+        return nullptr;
+    }
+    auto next = [&dm, pfs = std::move(pfs), view, asOf, error, at = size_t(1)]() mutable -> std::optional<SummaryGroup> {
+        if (at >= pfs.size() || !error->ok())
+            return std::nullopt;
+        auto g = computeSummaryGroup(dm, pfs[at++], view, asOf);
+        if (!g) {
+            *error = g.message();
+            return std::nullopt;
+        }
+        return std::move(g.value());
+    };
+    return std::make_unique<PortfolioSummaryLayout>(std::move(first.value()), std::move(next));
 }
 
 // ---- Printed layout ---------------------------------------------------------

@@ -12,12 +12,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace orv {
 
 class ORVDataModule;
+struct PortfolioRec;
 
 enum class SummaryView { Open = 0, Closed = 1, All = 2 };
 
@@ -68,6 +70,15 @@ struct SummaryGroup {
     PortfolioSummary summary;
 };
 
+// The header texts of a portfolio (its title and tax ID as making it active
+// sets them) and its rows; the active portfolio is not changed.
+Result<SummaryGroup> computeSummaryGroup(ORVDataModule& dm, const PortfolioRec& pf, SummaryView view,
+                                         std::optional<Day> asOf = std::nullopt);
+
+// Several portfolios in one job: their short names in alphabetical order (the
+// order of the printout).
+std::vector<PortfolioRec> sortedByShortName(std::vector<PortfolioRec> pfs);
+
 // The printed layout: landscape, a header on every page, a blank line before
 // rows 6, 11, 16 ... of a page, the count line and total after each portfolio,
 // each further portfolio (asked of `next` when one ends) on a new page.
@@ -77,6 +88,12 @@ public:
     static report::PageSetup pageSetup();
     static constexpr const char* jobTitle = "ORV Portfolio Summary Report";
     static constexpr const char* tempFileName = "PfSummaryRpt.TMP";
+
+    // The layout of several portfolios, each computed when the one before it is
+    // printed. A portfolio that cannot be computed ends the job; `error` says why.
+    static std::unique_ptr<PortfolioSummaryLayout> forPortfolios(ORVDataModule& dm, std::vector<PortfolioRec> pfs,
+                                                                 SummaryView view, std::optional<Day> asOf,
+                                                                 std::shared_ptr<Status> error);
 
     void reportBefore(report::PageBuilder& b) override;
     void pageHeader(report::PageBuilder& b) override;

@@ -116,4 +116,14 @@ QString textFileName(const QString& name)
     return name;
 }
 
+QString invalidFileNameText(const QString& name)
+{
+    return QStringLiteral("Invalid Filename:  '") + name + QLatin1Char('\'');
+}
+
+Message replaceFileQuestion(const QString& path)
+{
+    return Message::deleteQuestion(QStringLiteral("%1 already exists.\r\rReplace it?").arg(path));
+}
+
 }  // namespace orv::report

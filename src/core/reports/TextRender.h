@@ -32,4 +32,9 @@ Status writeReportTextFile(LayoutEvents& events, const PageSetup& setup, const Q
 // extension (".prn", ".txt") is used unchanged.
 QString textFileName(const QString& name);
 
+// "Invalid Filename:  'name'": the text-file name cannot be created.
+QString invalidFileNameText(const QString& name);
+// Asked before a report replaces a file the user typed the name of.
+Message replaceFileQuestion(const QString& path);
+
 }  // namespace orv::report

@@ -1,0 +1,140 @@
+#include "gui/reports/ReportPrint.h"
+
+#include "core/config/AppState.h"
+#include "core/reports/PageFile.h"
+#include "core/reports/TextRender.h"
+#include "gui/base/MessageDlg.h"
+#include "gui/reports/PrintDialog.h"
+#include "gui/reports/PrintPreview.h"
+#include "print/PagePainter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace orv {
+
+ReportPrint::ReportPrint(QWidget* window, Options options, report::PageSetup setup, LayoutFactory layout)
+    : window_(window), options_(std::move(options)), setup_(setup), layout_(std::move(layout))
+{
+}
+
+ReportPrint::~ReportPrint() { invalidate(); }
+
+QString ReportPrint::tempPath() const { return report::reportTempPath(appState().TempPath, options_.tempFileName); }
+
+void ReportPrint::invalidate() { report::deleteReportFile(tempPath()); }
+
+void ReportPrint::printerSetup()
+{
+    TfrmPrint& dlg = TfrmPrint::instance();
+    if (dlg.btnPrinterSetupClick())
+        invalidate();  // the next print lays the report out for the new printer
+}
+
+bool ReportPrint::layOut(bool multiple)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::unique_ptr<report::LayoutEvents> events = layout_(multiple);
+    Status st;
+    if (events)
+        st = report::savePages(tempPath(), setup_, report::layoutAll(*events, setup_));
+    QGuiApplication::restoreOverrideCursor();
+    if (!st) {
+        MessageDlgCtr(st.message());
+        return false;
+    }
+    return events != nullptr;
+}
+
+void ReportPrint::printPreview()
+{
+    if (!layOut(false))
+        return;
+    TfrmPrintPreview& pv = TfrmPrintPreview::instance();
+    if (!pv.openFile(tempPath()))
+        return;
+    pv.printFile = [this](const report::PageFile& f) {
+        TfrmPrint& dlg = TfrmPrint::instance();
+        dlg.preparePrinter(options_.landscape);
+        if (dlg.printsToPdf()) {
+            const QString name = dlg.askPdfFileName(window_);
+            if (!name.isEmpty())
+                if (Status st = print::writePagesPdf(f.pages, f.setup, name, options_.jobTitle); !st)
+                    MessageDlgCtr(st.message());
+            return;
+        }
+        if (Status st = print::printPages(dlg.printer(), f.setup, f.pages, options_.jobTitle); !st)
+            MessageDlgCtr(st.message());
+    };
+    pv.exec();
+    pv.printFile = nullptr;  // the window may close before the next preview
+}
+
+void ReportPrint::printOnce()
+{
+    TfrmPrint& dlg = TfrmPrint::instance();
+    auto loaded = report::loadPages(tempPath());
+    if (!loaded) {
+        MessageDlgCtr(loaded.message());
+        return;
+    }
+    const report::PageFile& f = loaded.value();
+    if (dlg.printsToPdf()) {
+        // A file takes one copy.
+        const QString name = dlg.askPdfFileName(window_);
+        if (name.isEmpty())
+            return;
+        if (Status st = print::writePagesPdf(f.pages, f.setup, name, options_.jobTitle); !st)
+            MessageDlgCtr(st.message());
+        return;
+    }
+    // Copies are separate runs; the printer's own copy count stays as it is.
+    for (int copy = 0; copy < dlg.copies(); ++copy) {
+        if (Status st = print::printPages(dlg.printer(), f.setup, f.pages, options_.jobTitle); !st) {
+            MessageDlgCtr(st.message());
+            return;
+        }
+    }
+}
+
+void ReportPrint::print()
+{
+    TfrmPrint& dlg = TfrmPrint::instance();
+    dlg.chkboxMultiplePfs->setVisible(options_.offerMultiplePortfolios);
+    dlg.chkboxMultiplePfs->setChecked(false);
+    dlg.setLandscapeRequest(options_.landscape);
+    dlg.exec();
+    const bool multiple = options_.offerMultiplePortfolios && dlg.chkboxMultiplePfs->isChecked();
+    switch (dlg.outcome()) {
+    case TfrmPrint::Outcome::Preview:
+        printPreview();
+        break;
+    case TfrmPrint::Outcome::Print:
+        dlg.preparePrinter(options_.landscape);
+        if ((options_.reuseFile && !multiple && QFile::exists(tempPath())) || layOut(multiple))
+            printOnce();
+        if (multiple)
+            invalidate();  // the file holds several portfolios, not the window's
+        break;
+    case TfrmPrint::Outcome::SaveText: {
+        const QString name = report::textFileName(dlg.saveAsFileName());
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::unique_ptr<report::LayoutEvents> events = layout_(multiple);
+        const Status st = events ? report::writeReportTextFile(*events, setup_, name) : Status{};
+        QGuiApplication::restoreOverrideCursor();
+        if (!st)
+            MessageDlgCtr(st.message());
+        break;
+    }
+    case TfrmPrint::Outcome::None:
+        break;
+    }
+    dlg.chkboxMultiplePfs->hide();
+    dlg.chkboxMultiplePfs->setChecked(false);
+    if (multiple && afterMultiple)
+        afterMultiple();
+}
+
+}  // namespace orv
