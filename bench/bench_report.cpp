@@ -37,7 +37,7 @@ void fill(ORVDataModule& dm)
         r.ShortName = QStringLiteral("PF%1").arg(p, 2, 10, QLatin1Char('0'));
         r.LongName = QStringLiteral("Portfolio number %1").arg(p);
         r.TaxID = QStringLiteral("000-00-%1").arg(p);
-        if (!store::insertPortfolio(dm, r))
+        if (!store::insertRow(dm, store::TableId::Portfolio, store::toFields(r)))
             die(kName, "portfolio insert");
     }
     for (int i = 1; i <= kIssues; ++i) {
@@ -46,7 +46,7 @@ void fill(ORVDataModule& dm)
         r.Ticker = QStringLiteral("F%1").arg(i);
         r.Type = QStringLiteral("Mutual Fund");
         r.RowNum = i;
-        if (!store::insertMasterList(dm, r))
+        if (!store::insertRow(dm, store::TableId::MasterList, store::toFields(r)))
             die(kName, "issue insert");
     }
     const QString price = QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)")

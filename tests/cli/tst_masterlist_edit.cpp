@@ -71,13 +71,15 @@ private:
             p.MLID = ml;
             p.Date = 45300 + d;
             p.Price = 10 + d;
-            orv::testing::seedPriceRow(dm, p);
+            if (!orv::testing::seedPriceRow(dm, p).ok())
+                qFatal("price");
         }
         DistributionRec dsb;
         dsb.MLID = ml;
         dsb.ExDate = 45301;
         dsb.Total = dsb.Income = 0.2;
-        orv::testing::seedDistribution(dm, dsb);
+        if (!orv::testing::seedDistribution(dm, dsb).ok())
+            qFatal("distribution");
         TransactionRec t;
         t.PfID = 1;
         t.MLID = ml;
@@ -86,13 +88,15 @@ private:
         t.Shares = 5;
         t.Amount = 50;
         t.Type = "Usual";
-        store::insertRow(dm, store::TableId::Transactions, store::toFields(t));
+        if (!store::insertRow(dm, store::TableId::Transactions, store::toFields(t)).ok())
+            qFatal("transaction");
         TransxSummaryRec h;
         h.PfID = 1;
         h.MLID = ml;
         h.Shares = 5;
         h.Reinvest = "All";
-        store::insertRow(dm, TableId::TransxSummary, store::toFields(h));
+        if (!store::insertRow(dm, TableId::TransxSummary, store::toFields(h)).ok())
+            qFatal("holding");
         return ml;
     }
 

@@ -3,6 +3,9 @@
 // other pages, a file the user already has replaced without --force, and
 // refusals (two outputs, a bad view or date, an unknown portfolio, a portfolio
 // without rows) that write a file or exit 0.
+#include "core/portfolios/Ledger.h"
+#include "../support/EntryRows.h"
+#include "../support/SeedRows.h"
 #include "core/base/Format.h"
 #include "core/portfolios/HoldingsSummary.h"
 #include "core/portfolios/PortfolioDirectory.h"
@@ -53,7 +56,7 @@ public:
             e.Ticker = ticker;
             e.Type = QStringLiteral("Mutual Fund");
             e.RowNum = row++;
-            const auto id = store::insertMasterList(dm, e);
+            const auto id = orv::testing::insertEntryRow(dm, e);
             if (!id)
                 return false;
             for (int d = 0; d < 5; ++d) {
@@ -62,7 +65,7 @@ public:
                 p.Date = dayFromDate(QDate(2024, 3, 4)) + d;
                 p.Price = price + d;
                 p.AdjPrice = *p.Price;
-                if (!store::storePriceRow(dm, p).ok())
+                if (!orv::testing::seedPriceRow(dm, p).ok())
                     return false;
             }
             const QList<QPair<QString, double>> txs =
@@ -77,7 +80,7 @@ public:
                 t.Shares = shares;
                 t.Amount = shares * price;
                 t.Type = QStringLiteral("Usual");
-                if (!store::insertTransaction(dm, t).ok() || !UpdateHoldingsSummary(dm, pf->PfID, int(*id)).ok())
+                if (!ledger::addTransaction(dm, t).ok())
                     return false;
             }
         }

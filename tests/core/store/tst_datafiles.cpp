@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!refused.ok());
         QVERIFY(store::masterListByShortName(dm, "Erase Me").has_value());
 
-        dm.SetTablesActive(false);
+        QVERIFY(dm.SetTablesActive(false).ok());
         dm.closeDatabase();
         QVERIFY(copyAllTemplates(f.data, f.templates).ok());
         QVERIFY(dm.openDatabase().ok());

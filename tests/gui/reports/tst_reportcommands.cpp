@@ -33,7 +33,7 @@ private slots:
 
         PortfolioRec p;
         p.ShortName = QStringLiteral("IRA");
-        QVERIFY(store::insertPortfolio(f.dm(), p).ok());
+        QVERIFY(store::insertRow(f.dm(), store::TableId::Portfolio, store::toFields(p)).ok());
         QVERIFY(SelectActivePortfolio(f.dm(), appState(), QStringLiteral("IRA")));
         f.seen.clear();
         sink.shown.clear();

@@ -55,7 +55,7 @@ public:
             p.ShortName = name;
             p.LongName = name == "alpha" ? QStringLiteral("Smith & Jones") : name + QStringLiteral(" Long");
             p.TaxID = name + QStringLiteral("-TAX");
-            if (!store::insertPortfolio(d, p))
+            if (!store::insertRow(d, store::TableId::Portfolio, store::toFields(p)))
                 qFatal("no portfolio");
         }
         int row = 1;
@@ -67,7 +67,7 @@ public:
                 p.Date = kMonday + i;
                 p.Price = 10.0 + row + i * 0.5;
                 p.AdjPrice = *p.Price;
-                if (!store::storePriceRow(d, p))
+                if (!orv::testing::seedPriceRow(d, p))
                     qFatal("no price");
             }
             for (const QString& name : pfs.mid(0, 3)) {
