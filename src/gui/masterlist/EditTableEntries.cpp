@@ -383,6 +383,7 @@ void TfrmMLEditTableEntries::currentRowChanged(const QModelIndex& current, const
                                     : qMax(0, OvcTableMasterList->currentIndex().column());
                 OvcTableMasterList->setCurrentIndex(model_->index(editRow, col));
                 returning_ = false;
+                refreshStatus();  // the record number of the row the cursor is back on
             });
         }
     }

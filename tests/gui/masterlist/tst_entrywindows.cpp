@@ -10,6 +10,7 @@
 // when the window closes.
 #include <QAbstractItemModelTester>
 #include <QtTest>
+#include <QStatusBar>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -199,6 +200,8 @@ private Q_SLOTS:
         QCOMPARE(m->editRow(), betaRow);
         QCOMPARE(m->index(betaRow, 0).data().toString(), QString(" alpha "));  // as typed
         QTRY_COMPARE(w.OvcTableMasterList->currentIndex().row(), betaRow);
+        QCOMPARE(w.stbStatus->currentMessage(),
+                 QStringLiteral("Record %1 of %2   (editing)").arg(betaRow + 1).arg(m->rowCount()));
         // Closing is refused once, with the edit cancelled.
         sink.shown.clear();
         w.reject();
