@@ -437,18 +437,21 @@ void TfrmMain::moveCell(int srcCol, int srcRow, int dstCol, int dstRow)
     ORVDataModule* dm = session::dataModule();
     if (!dm)
         return;
+    // The sheet is loaded again from the change notice once the move commits;
+    // the active cell is then the destination. A refused move keeps the old one.
+    AppState& s = appState();
+    const int oldRow = s.Config.MLLastRow, oldCol = s.Config.MLLastCol;
+    s.Config.MLLastRow = dstRow;
+    s.Config.MLLastCol = dstCol;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Result<masterlist::MoveResult> moved = masterlist::moveEntry(*dm, srcCol, srcRow, dstCol, dstRow);
     QApplication::restoreOverrideCursor();
-    if (!moved.ok()) {
-        MessageDlgCtr(moved.message());
-        return;
+    if (!moved.ok() || !moved.value().changed) {
+        s.Config.MLLastRow = oldRow;
+        s.Config.MLLastCol = oldCol;
+        if (!moved.ok())
+            MessageDlgCtr(moved.message());
     }
-    if (!moved.value().changed)
-        return;
-    appState().Config.MLLastRow = dstRow;
-    appState().Config.MLLastCol = dstCol;
-    LoadGrid();
 }
 
 void TfrmMain::gridDoubleClicked(int, int)

@@ -254,9 +254,13 @@ private Q_SLOTS:
         drop(g, quintptr(g), 1, 2, 5, 3);  // A to a blank cell
         QCOMPARE(cellOf(a), qMakePair(3, 5));
         QCOMPARE(g->model()->index(4, 3).data().toString(), QStringLiteral("A"));
+        // The sheet reloaded once from the change notice, the cursor on the destination.
+        QCOMPARE(w.activeRow(), 5);
+        QCOMPARE(w.activeCol(), 3);
 
         drop(g, quintptr(&w), 3, 5, 1, 0);  // a cell of another grid is not taken
         QCOMPARE(cellOf(a), qMakePair(3, 5));
+        QCOMPARE(w.activeRow(), 5);
         QCOMPARE(cellOf(b), qMakePair(0, 1));
         QVERIFY(sink.texts().isEmpty());
     }
