@@ -37,8 +37,6 @@ std::vector<Dsb> newestFirst(const std::vector<Dsb>& dsbs)
 
 }  // namespace
 
-bool isMoneyMarket(const QString& type) { return type.trimmed() == QLatin1String("Money Market Fund"); }
-
 bool hasValidFactor(const Dsb& d)
 {
     const double r = d.reinvestPri;

@@ -57,8 +57,6 @@ struct LatestExDate {
     Day exDate = -1;  // -1 when the issue has no distribution
 };
 
-// The Master List type whose holes are priced 1.0.
-bool isMoneyMarket(const QString& type);
 
 // True when the distribution takes part in adjusting (see the rules above).
 bool hasValidFactor(const Dsb& d);
