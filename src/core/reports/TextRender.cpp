@@ -3,6 +3,7 @@
 #include "core/config/AtomicWrite.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -125,5 +126,22 @@ Message replaceFileQuestion(const QString& path)
 {
     return Message::deleteQuestion(QStringLiteral("%1 already exists.\r\rReplace it?").arg(path));
 }
+
+TextFileCheck checkTextFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return TextFileCheck::Invalid;
+    QFile f(path);
+    if (info.exists())
+        return f.open(QIODevice::ReadWrite) ? TextFileCheck::Existing : TextFileCheck::Invalid;
+    if (!f.open(QIODevice::ReadWrite))
+        return TextFileCheck::Invalid;
+    f.close();
+    f.remove();
+    return TextFileCheck::New;
+}
+
+QString noPrintersText() { return QStringLiteral("No printers installed!"); }
 
 }  // namespace orv::report

@@ -37,4 +37,14 @@ QString invalidFileNameText(const QString& name);
 // Asked before a report replaces a file the user typed the name of.
 Message replaceFileQuestion(const QString& path);
 
+// The name test of "Save as text file", run on the final name (textFileName):
+// a file that does not exist yet and can be created (the test leaves nothing
+// behind), an existing file that can be written (the test never truncates it),
+// or a name that cannot be used (a folder, a missing or read-only folder).
+enum class TextFileCheck { New, Existing, Invalid };
+TextFileCheck checkTextFile(const QString& path);
+
+// Shown in place of the printer when there is none to print on.
+QString noPrintersText();
+
 }  // namespace orv::report

@@ -1,5 +1,6 @@
 #include "gui/base/ErrorLog.h"
 
+#include "core/reports/TextRender.h"
 #include "gui/base/MessageDlg.h"
 
 #include <QFontMetrics>
@@ -14,10 +15,6 @@
 
 namespace orv {
 
-QString noPrintersText()
-{
-    return QStringLiteral("No printers installed!");
-}
 
 TfrmErrorLog::TfrmErrorLog(QWidget* parent) : QDialog(parent)
 {
@@ -68,7 +65,7 @@ QStringList TfrmErrorLog::lines() const
 void TfrmErrorLog::btnPrintClick()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        MessageDlgCtr(noPrintersText(), MsgType::Information, Btn::OK);
+        MessageDlgCtr(report::noPrintersText(), MsgType::Information, Btn::OK);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

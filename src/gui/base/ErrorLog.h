@@ -33,7 +33,4 @@ public:
     int printLines(QPrinter& printer) const;
 };
 
-// The text shown when the system lists no printer.
-QString noPrintersText();
-
 }  // namespace orv

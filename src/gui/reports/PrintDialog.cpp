@@ -153,7 +153,7 @@ void TfrmPrint::refreshPrinter()
 {
     const bool chosen = cbxPrinter->currentIndex() >= 0;
     if (!chosen) {
-        lblSelectedPrinter->setText(QStringLiteral("No printers installed!"));
+        lblSelectedPrinter->setText(report::noPrintersText());
         for (QWidget* w : {static_cast<QWidget*>(chkboxCollate), static_cast<QWidget*>(chkboxDuplex),
                            static_cast<QWidget*>(OvcSimpleFieldCopies), static_cast<QWidget*>(btnPrintPreview),
                            static_cast<QWidget*>(btnOK), static_cast<QWidget*>(btnPrinterSetup)})
@@ -247,31 +247,17 @@ void TfrmPrint::sbtnSaveAsFileClick()
 bool TfrmPrint::testFileName()
 {
     const QString name = report::textFileName(saveAsFileName());
-    const QFileInfo info(name);
-    if (info.exists() && !info.isDir()) {
-        // Never truncated by the test: an existing file is only opened, and
-        // replaced by the report once the user agreed.
-        QFile f(name);
-        const bool usable = f.open(QIODevice::ReadWrite);
-        f.close();
-        if (usable) {
-            if (pickerConfirmed_)
-                return true;
-            if (MessageDlgCtr(report::replaceFileQuestion(name)) == MR::Yes)
-                return true;
-            OvcSimpleFieldSaveAsFileName->setFocus();
-            OvcSimpleFieldSaveAsFileName->selectAll();
-            return false;
-        }
-    } else if (!info.exists()) {
-        QFile f(name);
-        if (f.open(QIODevice::ReadWrite)) {
-            f.close();
-            f.remove();
+    switch (report::checkTextFile(name)) {
+    case report::TextFileCheck::New: return true;
+    case report::TextFileCheck::Existing:
+        // Replaced by the report only once the user agreed (the picker asks itself).
+        if (pickerConfirmed_ || MessageDlgCtr(report::replaceFileQuestion(name)) == MR::Yes)
             return true;
-        }
+        break;
+    case report::TextFileCheck::Invalid:
+        MessageDlgCtr(report::invalidFileNameText(saveAsFileName()), MsgType::Custom, Btn::OK);
+        break;
     }
-    MessageDlgCtr(report::invalidFileNameText(saveAsFileName()), MsgType::Custom, Btn::OK);
     OvcSimpleFieldSaveAsFileName->setFocus();
     OvcSimpleFieldSaveAsFileName->selectAll();
     return false;

@@ -220,6 +220,32 @@ private Q_SLOTS:
     }
 
     // The report file gives back the very pages; a cut or foreign file is refused.
+    // The "Save as text file" name test: a new name is usable and leaves no file
+    // behind, an existing file is usable and keeps its bytes, a folder or a name
+    // in a missing folder is refused.
+    void textFileNameTest()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fresh = dir.filePath(QStringLiteral("new.TXT"));
+        QCOMPARE(checkTextFile(fresh), TextFileCheck::New);
+        QVERIFY(!QFile::exists(fresh));
+
+        const QString kept = dir.filePath(QStringLiteral("kept.txt"));
+        {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the user's data\n");
+        }
+        QCOMPARE(checkTextFile(kept), TextFileCheck::Existing);
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("the user's data\n"));
+
+        QCOMPARE(checkTextFile(dir.path()), TextFileCheck::Invalid);
+        QCOMPARE(checkTextFile(dir.filePath(QStringLiteral("missing/x.TXT"))), TextFileCheck::Invalid);
+    }
+
     void reportFileRoundTrip()
     {
         ListReport r;
