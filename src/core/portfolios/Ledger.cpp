@@ -9,6 +9,7 @@
 #include "core/portfolios/TxRules.h"
 #include "core/store/DataModule.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <set>
@@ -317,6 +318,7 @@ Result<int> deleteDistributionEntries(ORVDataModule& dm, int mlID, const std::ve
         return st.message();
     std::set<Holding> touched;
     int deleted = 0;
+    QHash<int, QString> names;  // each portfolio's name read once for the status line
     for (Day day : days) {
         // Days are whole numbers; a stored date matches a day within half a day.
         const auto rows = keysOf(dm, QStringLiteral(" WHERE MLID = ? AND Date > ? - 0.5 AND Date < ? + 0.5"),
@@ -329,7 +331,10 @@ Result<int> deleteDistributionEntries(ORVDataModule& dm, int mlID, const std::ve
             bar.setStatus(QStringLiteral("For ") + fmtDate(day));
         for (const TxKey& r : *rows) {
             if (perTransaction) {
-                bar.setStatus(QStringLiteral("Delete for: ") + portfolioName(dm, r.pfID));
+                auto name = names.find(r.pfID);
+                if (name == names.end())
+                    name = names.insert(r.pfID, portfolioName(dm, r.pfID));
+                bar.setStatus(QStringLiteral("Delete for: ") + *name);
                 bar.step();
             }
             if (r.type != QLatin1String("Income") && r.type != QLatin1String("CapGain"))
