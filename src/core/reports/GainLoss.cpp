@@ -411,8 +411,13 @@ Result<GainLossReport> computeGainLoss(ORVDataModule& dm, const GainLossRequest&
         entries.push_back(std::move(e));
     }
 
+    NullProgress quiet;
+    Progress& progress = req.progress ? *req.progress : quiet;
+    progress.setRange(int(req.portfolios.size()));
     PriceReader prices(dm);
     for (const int pfID : req.portfolios) {
+        if (progress.cancelled())
+            return Message::error(kGainLossCancelled);
         QString pfName;
         if (rep.severalPortfolios) {
             const auto pf = store::portfolio(dm, pfID);
@@ -425,6 +430,7 @@ Result<GainLossReport> computeGainLoss(ORVDataModule& dm, const GainLossRequest&
         PortfolioPass pass(rep, prices, shortNames);
         pass.run(store::transactionsOfPortfolio(dm, pfID), modes, pfName);
         rep.totals += pass.totals();
+        progress.step();
     }
     if (!dm.storageFault().ok())
         return dm.storageFault().message();

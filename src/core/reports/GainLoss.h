@@ -7,6 +7,7 @@
 
 #include "core/base/Dates.h"
 #include "core/base/Message.h"
+#include "core/base/Progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ namespace report {
 // What a failed IRR solve stores; any IRR not above kIrrShownLimit shows "N/A".
 constexpr float kIrrFailed = -250.0f;
 constexpr float kIrrShownLimit = -200.0f;
+
+// The refusal of a run cancelled through its progress.
+inline const QString kGainLossCancelled = QStringLiteral("The report was cancelled.");
 
 // One selected security, rebuilt for every portfolio processed.
 struct GainLossIssue {
@@ -67,6 +71,7 @@ struct GainLossRequest {
     std::vector<int> portfolios;  // PfIDs in list order; more than one: several portfolios
     std::vector<int> securities;  // MLIDs; kept in Master List order, "Linear type" dropped
     bool issueSummaries = false;  // single portfolio only: per-security values and IRRs
+    Progress* progress = nullptr;  // one step per portfolio; a cancel ends the run
 };
 
 struct GainLossReport {
@@ -106,7 +111,8 @@ float solveIrr(const std::vector<CashFlow>& flows, Day end, int key, double star
 std::vector<int> selectedSecurities(ORVDataModule& dm);
 
 // Runs the report over the portfolios. Refused when the tables are not open or
-// a read fails; the tables are not written.
+// a read fails, and with kGainLossCancelled when the progress reports a cancel;
+// the tables are not written.
 Result<GainLossReport> computeGainLoss(ORVDataModule& dm, const GainLossRequest& req);
 
 }  // namespace report
