@@ -140,6 +140,37 @@ inline void openEmptyData(const QString& dir, orv::ORVDataModule& dm, const char
         die(bench, st.message().text.toStdString());
 }
 
+// Portfolios PF1..PFcount (the number padded with zeros to `width` digits), each
+// with a tax ID, inside the caller's transaction.
+inline void insertPortfolios(orv::ORVDataModule& dm, int count, const char* bench, int width = 0)
+{
+    using namespace orv;
+    for (int p = 1; p <= count; ++p) {
+        PortfolioRec r;
+        r.ShortName = QStringLiteral("PF%1").arg(p, width, 10, QLatin1Char('0'));
+        r.LongName = QStringLiteral("Portfolio number %1").arg(p);
+        r.TaxID = QStringLiteral("000-00-%1").arg(p);
+        if (!store::insertRow(dm, store::TableId::Portfolio, store::toFields(r)))
+            die(bench, "portfolio insert");
+    }
+}
+
+// Master List entries FUND1..FUNDcount (mutual funds, tickers F1..), one a row,
+// inside the caller's transaction.
+inline void insertFunds(orv::ORVDataModule& dm, int count, const char* bench)
+{
+    using namespace orv;
+    for (int i = 1; i <= count; ++i) {
+        MasterListRec r;
+        r.ShortName = QStringLiteral("FUND%1").arg(i);
+        r.Ticker = QStringLiteral("F%1").arg(i);
+        r.Type = QStringLiteral("Mutual Fund");
+        r.RowNum = i;
+        if (!store::insertRow(dm, store::TableId::MasterList, store::toFields(r)))
+            die(bench, "issue insert");
+    }
+}
+
 // Portfolios PF1..PF20, Master List entries FUND1..FUND200 (mutual funds) and
 // `count` transactions spread over them and over 25 years, in one transaction: a
 // quarter sells, a seventh without share price, a fifth with a commission, a third
@@ -152,20 +183,8 @@ inline void fillTransactions(orv::ORVDataModule& dm, int count, const char* benc
             die(bench, st.message().text.toStdString());
     };
     Transaction guard(dm);
-    for (int p = 1; p <= 20; ++p) {
-        PortfolioRec r;
-        r.ShortName = QStringLiteral("PF%1").arg(p);
-        if (!store::insertRow(dm, store::TableId::Portfolio, store::toFields(r)))
-            die(bench, "portfolio insert");
-    }
-    for (int i = 1; i <= 200; ++i) {
-        MasterListRec r;
-        r.ShortName = QStringLiteral("FUND%1").arg(i);
-        r.Type = QStringLiteral("Mutual Fund");
-        r.RowNum = i;
-        if (!store::insertRow(dm, store::TableId::MasterList, store::toFields(r)))
-            die(bench, "issue insert");
-    }
+    insertPortfolios(dm, 20, bench);
+    insertFunds(dm, 200, bench);
     QRandomGenerator rng(11);
     const QString sql =
         QStringLiteral("INSERT INTO %1 (PfID, MLID, Date, BuySell, Shares, Amount, SharePrice, Commission, Fee1, "

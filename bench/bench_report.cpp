@@ -32,23 +32,8 @@ constexpr int kPortfolios = 50, kIssues = 100, kPrices = 20;
 void fill(ORVDataModule& dm)
 {
     Transaction guard(dm);
-    for (int p = 1; p <= kPortfolios; ++p) {
-        PortfolioRec r;
-        r.ShortName = QStringLiteral("PF%1").arg(p, 2, 10, QLatin1Char('0'));
-        r.LongName = QStringLiteral("Portfolio number %1").arg(p);
-        r.TaxID = QStringLiteral("000-00-%1").arg(p);
-        if (!store::insertRow(dm, store::TableId::Portfolio, store::toFields(r)))
-            die(kName, "portfolio insert");
-    }
-    for (int i = 1; i <= kIssues; ++i) {
-        MasterListRec r;
-        r.ShortName = QStringLiteral("FUND%1").arg(i);
-        r.Ticker = QStringLiteral("F%1").arg(i);
-        r.Type = QStringLiteral("Mutual Fund");
-        r.RowNum = i;
-        if (!store::insertRow(dm, store::TableId::MasterList, store::toFields(r)))
-            die(kName, "issue insert");
-    }
+    insertPortfolios(dm, kPortfolios, kName, 2);
+    insertFunds(dm, kIssues, kName);
     const QString price = QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)")
                               .arg(ORVDataModule::qualified(store::TableId::Prices));
     for (int i = 1; i <= kIssues; ++i)

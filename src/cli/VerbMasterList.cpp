@@ -82,15 +82,7 @@ int runMove(Context& ctx)
         return rc;
     ORVDataModule& dm = *session::dataModule();
     const QString wanted = name.trimmed();
-    std::optional<MasterListRec> found;
-    for (const MasterListRec& r : store::masterList(dm)) {
-        if (r.ShortName == wanted) {
-            found = r;
-            break;
-        }
-        if (!found && r.ShortName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            found = r;
-    }
+    const std::optional<MasterListRec> found = entryNamed(dm, wanted);
     if (!found)
         return finish(ctx, 1, grid::noEntryAtMessage(wanted).text);
     // The grid numbers columns from 1; ColNum counts from 0.

@@ -104,16 +104,7 @@ int runDelete(Context& ctx)
     if (int rc = openData(ctx))
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    // Short names are unique regardless of case and blanks; an exact match wins.
-    std::optional<MasterListRec> found;
-    for (const MasterListRec& r : store::masterList(dm)) {
-        if (r.ShortName == wanted) {
-            found = r;
-            break;
-        }
-        if (!found && r.ShortName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            found = r;
-    }
+    const std::optional<MasterListRec> found = entryNamed(dm, wanted);
     if (!found)
         return finish(ctx, 1, QStringLiteral("No Master List entry is named %1.").arg(wanted));
     const int prices = store::countInRange(dm, store::TableId::Prices, QStringLiteral("IndxPri"), {found->MLID});

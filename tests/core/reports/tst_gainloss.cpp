@@ -318,6 +318,46 @@ private Q_SLOTS:
         QCOMPARE(r.transactionCells(2).first(), QStringLiteral("Second"));
     }
 
+    // One progress step per portfolio; a cancel after the first portfolio ends
+    // the run with its own refusal instead of a report of the first portfolio only.
+    void progressStepsAndCancel()
+    {
+        struct Counting final : Progress {
+            int range = -1, steps = 0, cancelAfter = -1;
+            void setRange(int m) override { range = m; }
+            void setStatus(const QString&) override {}
+            void step(int by) override { steps += by; }
+            bool cancelled() const override { return cancelAfter >= 0 && steps >= cancelAfter; }
+        };
+        OpenStore s;
+        const int ml = securityWithPrices(s.dm, "Alpha", 1);
+        std::vector<int> pfs;
+        for (const char* name : {"First", "Second", "Third"}) {
+            PortfolioRec pf;
+            pf.ShortName = pf.LongName = QString::fromLatin1(name);
+            auto r = store::insertRow(s.dm, store::TableId::Portfolio, store::toFields(pf));
+            QVERIFY(r.ok());
+            pfs.push_back(int(r.value()));
+            holdWith(s.dm, pfs.back(), ml, TxList{tx(0, "Buy", 10, 100)}, QStringLiteral("All"));
+        }
+        GainLossRequest req{d0 + 10, d0 + 300, pfs, {ml}, false};
+        Counting all;
+        req.progress = &all;
+        auto full = computeGainLoss(s.dm, req);
+        QVERIFY(full.ok());
+        QCOMPARE(all.range, 3);
+        QCOMPARE(all.steps, 3);
+        QCOMPARE(full.value().totals.sharesEnd, 30.0);
+
+        Counting cancelling;
+        cancelling.cancelAfter = 1;
+        req.progress = &cancelling;
+        auto cancelled = computeGainLoss(s.dm, req);
+        QVERIFY(!cancelled.ok());
+        QCOMPARE(cancelled.message().text, kGainLossCancelled);
+        QCOMPARE(cancelling.steps, 1);
+    }
+
     // A day recorded without a price takes the latest earlier price, a day not
     // recorded takes 0; both are logged once per valuation, under one heading.
     void missingPricesAreLogged()
