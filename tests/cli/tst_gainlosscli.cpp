@@ -47,6 +47,9 @@ public:
         const auto taxable = portfolioByShortName(dm, QStringLiteral("TAXABLE"));
         if (!ira || !taxable)
             return false;
+        // One transaction for the whole seed: a sync per price row would make
+        // the fixture take minutes on a busy disk.
+        Transaction guard(dm);
         int row = 1;
         for (const char* name : {"Growth", "Bonds", "Trend"}) {
             MasterListRec e;
@@ -94,6 +97,8 @@ public:
                     return false;
             }
         }
+        if (!guard.commit().ok())
+            return false;
         dm.close();
         return true;
     }
