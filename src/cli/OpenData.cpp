@@ -34,4 +34,17 @@ int openData(Context& ctx, Sheet sheet)
     return 0;
 }
 
+std::optional<MasterListRec> entryNamed(ORVDataModule& dm, const QString& name)
+{
+    const QString wanted = name.trimmed();
+    std::optional<MasterListRec> found;
+    for (const MasterListRec& r : store::masterList(dm)) {
+        if (r.ShortName == wanted)
+            return r;
+        if (!found && r.ShortName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            found = r;
+    }
+    return found;
+}
+
 }  // namespace orv::cli

@@ -3,6 +3,9 @@
 // start-up (folders, first start, settings), without windows.
 
 #include "cli/Cli.h"
+#include "core/store/Records.h"
+
+#include <optional>
 
 namespace orv::cli {
 
@@ -14,6 +17,11 @@ enum class Sheet { Load, Skip };
 // --data-path folder for this run only). A data folder that does not exist is
 // refused, never created. Returns 0 or the exit code after the error was reported.
 int openData(Context& ctx, Sheet sheet = Sheet::Load);
+
+// The Master List entry a name given on the command line means: the exact short
+// name, else the one that matches ignoring case and outer blanks (short names are
+// unique that way). Nothing when no entry has that name.
+std::optional<MasterListRec> entryNamed(ORVDataModule& dm, const QString& name);
 
 // Prepares the user folder only (settings, first start) and gives the data path
 // this run works on, without opening it.
