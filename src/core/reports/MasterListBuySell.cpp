@@ -107,7 +107,7 @@ Result<MasterListBuySell> loadBuySell(ORVDataModule& dm, bool alphabetical, bool
     if (alphabetical)
         std::stable_sort(entries.begin(), entries.end(),
                          [](const MasterListRec& a, const MasterListRec& b) { return a.ShortName < b.ShortName; });
-    const QStringList headings = alphabetical ? QStringList() : loadHeadings(dm);
+    const QStringList headings = alphabetical ? QStringList() : grid::loadHeadings(dm);
     if (progress)
         progress->setRange(int(entries.size()));
 
