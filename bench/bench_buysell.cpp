@@ -161,7 +161,7 @@ int main(int argc, char** argv)
                     auto r = loadBuySell(dm, false, weekly);
                     if (!r)
                         die(kName, r.message().text.toStdString());
-                    if (!applyPortfolio(dm, *r, 1))
+                    if (!applyPortfolio(dm, r.value(), 1))
                         die(kName, "current values");
                     lines = r->lines.size();
                 }));

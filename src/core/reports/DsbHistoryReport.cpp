@@ -20,6 +20,14 @@ QStringList DsbHistoryReport::headings()
             QStringLiteral("Reinvest Price"), QStringLiteral("Split Factor")};
 }
 
+QStringList DsbHistoryReport::printHeadings()
+{
+    QStringList h = headings();
+    h[6] = QStringLiteral("Reinvest\nPrice");
+    h[7] = QStringLiteral("Split\nFactor");
+    return h;
+}
+
 QStringList DsbHistoryReport::cells(int row) const
 {
     const DistributionRec& d = rows[size_t(row)];
@@ -96,7 +104,7 @@ void DsbHistoryLayout::pageHeader(PageBuilder& b)
     b.lineFeed(2);
     b.selectFont(3, false, true);
     b.selectColumnSet(1);
-    b.printHeadings(DsbHistoryReport::headings());
+    b.printHeadings(DsbHistoryReport::printHeadings());
     b.printRule();
     b.lineFeed();
     b.selectFont(4);

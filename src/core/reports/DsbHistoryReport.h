@@ -24,6 +24,9 @@ struct DsbHistoryReport {
 
     static constexpr int columnCount = 8;
     static QStringList headings();
+    // The printed headings: the two long ones on two lines, so that they fit
+    // their columns on paper and in the text file.
+    static QStringList printHeadings();
     // The grid's texts: dates with FmtDate, Total, Income, Cap Gain and Split
     // Factor with five decimals, Reinvest Price with three.
     QStringList cells(int row) const;

@@ -294,6 +294,7 @@ private Q_SLOTS:
         QVERIFY(text.contains("Distribution History"));
         QVERIFY(text.contains("Long Fund"));
         QVERIFY(text.contains("Reinvest"));
+        QVERIFY(text.contains("Factor"));
         QVERIFY(text.contains("0.023"));
         QVERIFY(!text.contains("0.02345"));
     }

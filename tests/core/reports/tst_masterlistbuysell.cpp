@@ -212,7 +212,7 @@ private Q_SLOTS:
         hold(s.dm, 1, c, 2.5);
         hold(s.dm, 2, b, 1000);
         auto r = loadBuySell(s.dm, true, false);
-        QVERIFY(applyPortfolio(s.dm, *r, 1).ok());
+        QVERIFY(applyPortfolio(s.dm, r.value(), 1).ok());
         QCOMPARE(*lineOf(*r, a)->currentValue, 30.0);
         QCOMPARE(*lineOf(*r, c)->currentValue, 17.5);
         QVERIFY(!lineOf(*r, b)->currentValue);
@@ -220,12 +220,12 @@ private Q_SLOTS:
         QCOMPARE(r->totalLine(), QString("Total    $47.50"));
         const QStringList indicatorBefore = r->cells(0);
 
-        QVERIFY(applyPortfolio(s.dm, *r, 2).ok());
+        QVERIFY(applyPortfolio(s.dm, r.value(), 2).ok());
         QCOMPARE(r->total, 2000.0);
         QVERIFY(!lineOf(*r, a)->currentValue);
         QCOMPARE(r->cells(0)[2], indicatorBefore[2]);  // indicators stay
 
-        sortBuySell(*r, BuySellSort::Indicator);
+        sortBuySell(r.value(), BuySellSort::Indicator);
         QCOMPARE(r->viewText(), QString("Sorted By Moving Average Indicator"));
         QList<int> order;
         for (const BuySellLine& l : r->lines)
@@ -233,14 +233,14 @@ private Q_SLOTS:
         QCOMPARE(order, (QList<int>{d, a, b, c}));
         QCOMPARE(r->cells(0)[2], QString("+  99.9% (3)"));
 
-        QVERIFY(applyPortfolio(s.dm, *r, 1).ok());
-        sortBuySell(*r, BuySellSort::CurrentValue);
+        QVERIFY(applyPortfolio(s.dm, r.value(), 1).ok());
+        sortBuySell(r.value(), BuySellSort::CurrentValue);
         QCOMPARE(r->viewText(), QString("Sorted By Current Value"));
         QCOMPARE(r->lines[0].key, a);
         QCOMPARE(r->lines[1].key, c);
         QCOMPARE(r->lines.size(), size_t(4));
 
-        QVERIFY(applyPortfolio(s.dm, *r, -1).ok());
+        QVERIFY(applyPortfolio(s.dm, r.value(), -1).ok());
         QCOMPARE(r->total, 0.0);
     }
 
@@ -264,7 +264,7 @@ private Q_SLOTS:
         entryWithPrices(s.dm, "B", 0, 2, 5, 2.0);
         hold(s.dm, 1, a, 1234.5);
         auto r = loadBuySell(s.dm, false, false);
-        QVERIFY(applyPortfolio(s.dm, *r, 1).ok());
+        QVERIFY(applyPortfolio(s.dm, r.value(), 1).ok());
         BuySellLayout layout(*r, "Smith & Jones", "123-45");
         const QString text = report::pagesText(report::layoutAll(layout, BuySellLayout::pageSetup()),
                                                BuySellLayout::pageSetup());
