@@ -188,12 +188,20 @@ private slots:
         // Cancel there: no preview, no report file.
         w.output().invalidate();
         bool previewed = false;
-        QTimer::singleShot(0, [] { frmReportStatus().btnCancel->click(); });
+        // The user clicks Cancel while the pages are laid out.
+        QTimer canceller;
+        canceller.setInterval(0);
+        QObject::connect(&canceller, &QTimer::timeout, [] {
+            if (frmReportStatus().isVisible())
+                frmReportStatus().btnCancel->click();
+        });
+        canceller.start();
         answerNextModal<TfrmPrintPreview>([&](TfrmPrintPreview* p) {
             previewed = true;
             p->mmClose->trigger();
         });
         w.mmPrintPreview->trigger();
+        canceller.stop();
         QTest::qWait(50);
         QVERIFY(!previewed);
         QVERIFY(!QFile::exists(w.output().tempPath()));
