@@ -82,10 +82,11 @@ void DsbHistoryLayout::reportBefore(PageBuilder& b)
     b.setFontSlot(3, {QStringLiteral("Arial"), 10});
     b.setFontSlot(4, {QStringLiteral("Times New Roman"), 9});
     const double m = 0.05;
-    // Date columns of 1.1 inch keep "12/31/2023" whole in the text file.
-    b.setColumnSet(1, {{1.1, Justify::Right, m},
-                       {1.1, Justify::Right, m},
-                       {1.1, Justify::Right, m},
+    // Date columns of 1.2 inch keep a long date ("27 Nov 2026") whole in the
+    // text file (10 characters an inch).
+    b.setColumnSet(1, {{1.2, Justify::Right, m},
+                       {1.2, Justify::Right, m},
+                       {1.2, Justify::Right, m},
                        {0.8, Justify::Right, m},
                        {0.8, Justify::Right, m},
                        {0.8, Justify::Right, m},

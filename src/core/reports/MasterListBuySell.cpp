@@ -211,15 +211,16 @@ void BuySellLayout::reportBefore(PageBuilder& b)
     b.setFontSlot(3, {QStringLiteral("Times New Roman"), 10});
     b.setFontSlot(4, {QStringLiteral("Arial"), 9});
     const double m = 0.05;
-    // Security and As of are wider than the other columns so that an indented
-    // 16-character name and a four-digit-year date keep every character in the
-    // text file too.
+    // Widths that keep every text whole in the text file too (10 characters an
+    // inch): an indented 16-character name, a long date ("27 Nov 2026"), a
+    // price of 10,000 or more, a value up to $999,999.99; the table stays 8
+    // inches wide.
     b.setColumnSet(1, {{1.9, Justify::Left, m},
-                       {1.1, Justify::Right, m},
+                       {1.2, Justify::Right, m},
                        {1.5, Justify::Right, m},
-                       {1.0, Justify::Right, m},
-                       {1.0, Justify::Right, m},
-                       {1.5, Justify::Right, m}});
+                       {1.1, Justify::Right, m},
+                       {1.1, Justify::Right, m},
+                       {1.2, Justify::Right, m}});
     b.setColumnSet(2, {{5.5, Justify::Left, m}, {2.5, Justify::Right, m}});
     row_ = 0;
 }
