@@ -23,6 +23,7 @@ QStringList DsbHistoryReport::headings()
 QStringList DsbHistoryReport::printHeadings()
 {
     QStringList h = headings();
+    h[5] = QStringLiteral("Cap\nGain");
     h[6] = QStringLiteral("Reinvest\nPrice");
     h[7] = QStringLiteral("Split\nFactor");
     return h;

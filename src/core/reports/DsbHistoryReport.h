@@ -24,7 +24,7 @@ struct DsbHistoryReport {
 
     static constexpr int columnCount = 8;
     static QStringList headings();
-    // The printed headings: the two long ones on two lines, so that they fit
+    // The printed headings: the long ones on two lines, so that they fit
     // their columns on paper and in the text file.
     static QStringList printHeadings();
     // The grid's texts: dates with FmtDate, Total, Income, Cap Gain and Split

@@ -56,6 +56,13 @@ QStringList MasterListBuySell::headings()
             QStringLiteral("Price"), QStringLiteral("Buy/Sell\nSignal"), QStringLiteral("Current Value")};
 }
 
+QStringList MasterListBuySell::printHeadings()
+{
+    QStringList h = headings();
+    h[5] = QStringLiteral("Current\nValue");
+    return h;
+}
+
 QStringList MasterListBuySell::cells(int line) const
 {
     const BuySellLine& l = lines[size_t(line)];
@@ -238,7 +245,7 @@ void BuySellLayout::pageHeader(PageBuilder& b)
     b.lineFeed(3);
     b.selectFont(3, false, true);
     b.selectColumnSet(1);
-    b.printHeadings(MasterListBuySell::headings());
+    b.printHeadings(MasterListBuySell::printHeadings());
     b.printRule();
     b.lineFeed();
     b.selectFont(4);

@@ -58,6 +58,8 @@ struct MasterListBuySell {
 
     static constexpr int columnCount = 6;
     static QStringList headings();  // two-line headings ("Moving Average\nIndicator")
+    // The printed headings: "Current Value" on two lines to fit its column.
+    static QStringList printHeadings();
     QStringList cells(int line) const;
     // The status texts: the view or sort ("Master List Table Structure", "Sorted
     // By Security", "Sorted By Moving Average Indicator", "Sorted By Current

@@ -295,6 +295,7 @@ private Q_SLOTS:
         QVERIFY(text.contains("Long Fund"));
         QVERIFY(text.contains("Reinvest"));
         QVERIFY(text.contains("Factor"));
+        QVERIFY(text.contains(" Cap "));
         QVERIFY(text.contains("0.023"));
         QVERIFY(!text.contains("0.02345"));
     }

@@ -272,6 +272,7 @@ private Q_SLOTS:
         QVERIFY(text.contains("Smith & Jones"));
         QVERIFY(text.contains("Tax ID:  123-45"));
         QVERIFY(text.contains("Moving Average"));
+        QVERIFY(text.contains("Current") && text.contains("Value"));
         QVERIFY(text.contains("Growth"));
         QVERIFY(text.contains("Master List Table Structure, Daily statistics"));
         QVERIFY(text.contains("$12,345.00"));
