@@ -1,5 +1,6 @@
 #include "gui/reports/RptPriceHistory.h"
 
+#include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/store/DataModule.h"
@@ -103,6 +104,7 @@ TfrmRptPriceHistory::TfrmRptPriceHistory(int mlID, QWidget* parent) : QDialog(pa
 
     model_ = new ReportCellsModel({}, this);
     OvcTablePriceHistory = reportwin::reportGrid(this, QStringLiteral("OvcTablePriceHistory"), model_);
+    OvcTablePriceHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     stbHistory = new QStatusBar(this);
     stbHistory->setSizeGripEnabled(false);
@@ -247,11 +249,16 @@ TfrmRptDsbHistory::TfrmRptDsbHistory(int mlID, QWidget* parent) : QDialog(parent
     mmClose = file.close;
 
     lblTitle = reportwin::boldTitle(this, QStringLiteral("lblTitle"));
-    model_ = new ReportCellsModel(DsbHistoryReport::headings(), this);
+    // The long headings on two lines, as on paper, so that every column fits
+    // the window's width.
+    model_ = new ReportCellsModel(DsbHistoryReport::printHeadings(), this);
     OvcTableDsbHistory = reportwin::reportGrid(this, QStringLiteral("OvcTableDsbHistory"), model_);
-    const int widths[] = {80, 80, 80, 64, 64, 64, 70, 70};
+    const QFontMetrics fm = OvcTableDsbHistory->fontMetrics();
+    const int dateWidth = fm.horizontalAdvance(fmtDate(dayFromDate(QDate(2026, 9, 28)))) + 8;
+    const int amountWidth = fm.horizontalAdvance(QStringLiteral("0.00000")) + 10;
     for (int c = 0; c < DsbHistoryReport::columnCount; ++c)
-        OvcTableDsbHistory->setColumnWidth(c, widths[c]);
+        OvcTableDsbHistory->setColumnWidth(c, c < 3 ? dateWidth : amountWidth);
+    OvcTableDsbHistory->horizontalHeader()->setStretchLastSection(true);
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
 

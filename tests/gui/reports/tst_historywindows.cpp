@@ -239,7 +239,7 @@ private slots:
         QAbstractItemModelTester tester(w.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(w.maximumWidth(), 607);
         QCOMPARE(w.lblCount->text(), QStringLiteral("Number of Distributions: 2"));
-        QCOMPARE(w.model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Reinvest Price"));
+        QCOMPARE(w.model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Reinvest\nPrice"));
         QCOMPARE(rowTexts(w.model(), 0)[0], fmtDate(kMon1Jan2024 + 2));
         QCOMPARE(rowTexts(w.model(), 1), w.report().cells(1));
         QCOMPARE(rowTexts(w.model(), 1)[3], QStringLiteral("0.12345"));
