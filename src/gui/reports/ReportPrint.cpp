@@ -1,9 +1,12 @@
 #include "gui/reports/ReportPrint.h"
 
 #include "core/config/AppState.h"
+#include "core/reports/LayoutStatus.h"
 #include "core/reports/PageFile.h"
 #include "core/reports/TextRender.h"
+#include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
+#include "gui/base/ReportStatus.h"
 #include "gui/reports/PrintDialog.h"
 #include "gui/reports/PrintPreview.h"
 #include "print/PagePainter.h"
@@ -38,8 +41,22 @@ bool ReportPrint::layOut(bool multiple)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const std::unique_ptr<report::LayoutEvents> events = layout_(multiple);
     Status st;
-    if (events)
+    if (events && statusRows) {
+        QGuiApplication::restoreOverrideCursor();
+        TfrmReportStatus& rs = frmReportStatus();
+        rs.start(report::generatingPageText(1), statusRows());
+        GuiProgress progress(rs);
+        auto pages = report::layoutWithStatus(*events, setup_, progress);
+        rs.close();
+        if (!pages) {
+            invalidate();
+            return false;  // cancelled: nothing to preview or print
+        }
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        st = report::savePages(tempPath(), setup_, *pages);
+    } else if (events) {
         st = report::savePages(tempPath(), setup_, report::layoutAll(*events, setup_));
+    }
     QGuiApplication::restoreOverrideCursor();
     if (!st) {
         MessageDlgCtr(st.message());

@@ -44,6 +44,11 @@ public:
     // again and recomputes.
     std::function<void()> afterMultiple;
 
+    // Reports that lay their pages out under the report status window
+    // ("Generating page N", one step per row, its Cancel stopping the layout
+    // so that nothing is previewed or printed) give their number of rows here.
+    std::function<int()> statusRows;
+
 private:
     bool layOut(bool multiple);
     void printOnce();

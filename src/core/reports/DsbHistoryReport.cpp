@@ -1,0 +1,124 @@
+#include "core/reports/DsbHistoryReport.h"
+
+#include "core/base/Format.h"
+#include "core/store/DataModule.h"
+
+namespace orv {
+
+using report::Justify;
+using report::PageBuilder;
+
+QString entryTitle(const MasterListRec& entry)
+{
+    return entry.LongName.trimmed().isEmpty() ? entry.ShortName : entry.LongName;
+}
+
+QStringList DsbHistoryReport::headings()
+{
+    return {QStringLiteral("Ex-Date"), QStringLiteral("Rec Date"), QStringLiteral("Pay Date"),
+            QStringLiteral("Total"),   QStringLiteral("Income"),   QStringLiteral("Cap Gain"),
+            QStringLiteral("Reinvest Price"), QStringLiteral("Split Factor")};
+}
+
+QStringList DsbHistoryReport::printHeadings()
+{
+    QStringList h = headings();
+    h[5] = QStringLiteral("Cap\nGain");
+    h[6] = QStringLiteral("Reinvest\nPrice");
+    h[7] = QStringLiteral("Split\nFactor");
+    return h;
+}
+
+QStringList DsbHistoryReport::cells(int row) const
+{
+    const DistributionRec& d = rows[size_t(row)];
+    return {fmtDate(d.ExDate),     fmtDate(d.RecDate),    fmtDate(d.PayDate),        fmtPrice5(d.Total),
+            fmtPrice5(d.Income),   fmtPrice5(d.CapGain),  fmtPrice(d.ReinvestPri),   fmtPrice5(d.SplitFactor)};
+}
+
+QStringList DsbHistoryReport::printCells(int row) const
+{
+    const DistributionRec& d = rows[size_t(row)];
+    return {fmtDate(d.ExDate),   fmtDate(d.RecDate),   fmtDate(d.PayDate),       fmtPrice(d.Total),
+            fmtPrice(d.Income),  fmtPrice(d.CapGain),  fmtPrice(d.ReinvestPri),  fmtPrice(d.SplitFactor)};
+}
+
+QString DsbHistoryReport::countLine() const
+{
+    return QStringLiteral("Number of Distributions: ") + QString::number(rows.size());
+}
+
+std::optional<Message> DsbHistoryReport::emptyMessage() const
+{
+    if (!rows.empty())
+        return std::nullopt;
+    return Message{MsgType::Custom, QStringLiteral("No distributions entered!"), Btn::OK, true};
+}
+
+Result<DsbHistoryReport> computeDsbHistory(ORVDataModule& dm, int mlID)
+{
+    if (!dm.isOpen())
+        return Message::error(QStringLiteral("The tables are not open."));
+    const auto entry = store::masterListEntry(dm, mlID);
+    if (!entry)
+        return Message::error(QStringLiteral("The Master List entry no longer exists."));
+    DsbHistoryReport r;
+    r.MLID = mlID;
+    r.title = entryTitle(*entry);
+    const Status read =
+        store::forEachDistribution(dm, mlID, false, [&](const DistributionRec& d) { r.rows.push_back(d); });
+    if (!read)
+        return read.message();
+    return r;
+}
+
+// ---- Printed layout ---------------------------------------------------------
+
+report::PageSetup DsbHistoryLayout::pageSetup() { return report::PageSetup{8.5, 11.0, 0.5, 0.5}; }
+
+void DsbHistoryLayout::reportBefore(PageBuilder& b)
+{
+    b.setFontSlot(1, {QStringLiteral("Arial"), 16});
+    b.setFontSlot(2, {QStringLiteral("Arial"), 14});
+    b.setFontSlot(3, {QStringLiteral("Arial"), 10});
+    b.setFontSlot(4, {QStringLiteral("Times New Roman"), 9});
+    const double m = 0.05;
+    // Date columns of 1.2 inch keep a long date ("27 Nov 2026") whole in the
+    // text file (10 characters an inch).
+    b.setColumnSet(1, {{1.2, Justify::Right, m},
+                       {1.2, Justify::Right, m},
+                       {1.2, Justify::Right, m},
+                       {0.8, Justify::Right, m},
+                       {0.8, Justify::Right, m},
+                       {0.8, Justify::Right, m},
+                       {0.9, Justify::Right, m},
+                       {0.9, Justify::Right, m}});
+    row_ = 0;
+}
+
+void DsbHistoryLayout::pageHeader(PageBuilder& b)
+{
+    b.selectFont(1, true);
+    b.printCenter(QStringLiteral("Distribution History"));
+    b.lineFeed(2);
+    b.selectFont(2, true);
+    b.printCenter(report_.title);
+    b.lineFeed(2);
+    b.selectFont(3, false, true);
+    b.selectColumnSet(1);
+    b.printHeadings(DsbHistoryReport::printHeadings());
+    b.printRule();
+    b.lineFeed();
+    b.selectFont(4);
+}
+
+void DsbHistoryLayout::printRow(PageBuilder& b)
+{
+    b.selectColumnSet(1);
+    b.printColumns(report_.printCells(row_));
+    b.lineFeed();
+}
+
+bool DsbHistoryLayout::rowAfter(PageBuilder&) { return ++row_ < int(report_.rows.size()); }
+
+}  // namespace orv

@@ -1,0 +1,88 @@
+#include "gui/reports/ReportWindow.h"
+
+#include "gui/base/TableStyle.h"
+#include "gui/reports/ReportCellsModel.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableView>
+#include <QToolBar>
+
+namespace orv::reportwin {
+
+void addButton(QDialog* window, QToolBar* toolBar, QAction* command, const QString& hint)
+{
+    auto* b = new QAction(command->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), window);
+    b->setToolTip(hint);
+    QObject::connect(b, &QAction::triggered, command, &QAction::trigger);
+    QObject::connect(command, &QAction::changed, b, [command, b] { b->setEnabled(command->isEnabled()); });
+    toolBar->addAction(b);
+}
+
+FileMenu addFileMenu(QDialog* window, QMenuBar* menu, QToolBar* toolBar, const QString& printHint,
+                     const std::function<void(QMenu*)>& extra)
+{
+    FileMenu m;
+    QMenu* file = menu->addMenu(QStringLiteral("&File"));
+    m.printerSetup = file->addAction(QStringLiteral("Printer Set&up..."));
+    m.printPreview = file->addAction(QStringLiteral("Print Pre&view"));
+    m.print = file->addAction(QStringLiteral("&Print..."));
+    m.print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    file->addSeparator();
+    if (extra) {
+        extra(file);
+        file->addSeparator();
+    }
+    m.close = file->addAction(QStringLiteral("&Close"));
+    m.close->setShortcut(Qt::Key_Escape);
+    for (QAction* a : {m.printerSetup, m.printPreview, m.print, m.close})
+        window->addAction(a);
+    QObject::connect(m.close, &QAction::triggered, window, &QDialog::accept);
+    addButton(window, toolBar, m.printPreview, QStringLiteral("Print Preview"));
+    addButton(window, toolBar, m.print, printHint);
+    return m;
+}
+
+QLabel* boldTitle(QWidget* parent, const QString& objectName)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(objectName);
+    l->setAlignment(Qt::AlignCenter);
+    // Names from the data are shown as they are: with no accelerator on the
+    // label an "&" is a plain character.
+    l->setTextFormat(Qt::PlainText);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+
+QTableView* reportGrid(QWidget* parent, const QString& objectName, ReportCellsModel* model)
+{
+    auto* g = new QTableView(parent);
+    g->setObjectName(objectName);
+    g->setModel(model);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setHighlightSections(false);
+    g->setWordWrap(false);
+    ApplyReportTableOptions(g);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    // Two-line headings.
+    g->horizontalHeader()->setMinimumHeight(2 * g->fontMetrics().height() + 10);
+    return g;
+}
+
+void fixWidth(QWidget* window, int width, int height)
+{
+    window->setMinimumWidth(width);
+    window->setMaximumWidth(width);
+    window->resize(width, height);
+}
+
+}  // namespace orv::reportwin

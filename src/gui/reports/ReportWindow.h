@@ -1,0 +1,45 @@
+#pragma once
+// What the report windows share besides the report output: the File menu with
+// its tool buttons, the bold title, the read-only grid and the fixed width.
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTableView;
+class QToolBar;
+class QWidget;
+
+namespace orv {
+
+class ReportCellsModel;
+
+namespace reportwin {
+
+struct FileMenu {
+    QAction* printerSetup = nullptr;
+    QAction* printPreview = nullptr;
+    QAction* print = nullptr;
+    QAction* close = nullptr;
+};
+// Adds File "Printer Set&up...", "Print Pre&view", "&Print..." (Ctrl+P), the
+// items `extra` adds, then "&Close" (Esc); and the tool buttons "Print
+// Preview" and `printHint`. Close accepts the window.
+FileMenu addFileMenu(QDialog* window, QMenuBar* menu, QToolBar* toolBar, const QString& printHint,
+                     const std::function<void(QMenu*)>& extra = {});
+// A tool button for a menu command, enabled with it.
+void addButton(QDialog* window, QToolBar* toolBar, QAction* command, const QString& hint);
+// A bold, centred title showing a name from the data as it is.
+QLabel* boldTitle(QWidget* parent, const QString& objectName);
+// A read-only grid with row selection and the report table options.
+QTableView* reportGrid(QWidget* parent, const QString& objectName, ReportCellsModel* model);
+// Keeps the window at `width`: only its height changes.
+void fixWidth(QWidget* window, int width, int height);
+
+}  // namespace reportwin
+}  // namespace orv
