@@ -116,7 +116,7 @@ struct Setup {
             qFatal("setup not shown");
         // Leaving a date field needs the window active.
         w.activateWindow();
-        QTest::qWaitForWindowActive(&w);
+        (void)QTest::qWaitForWindowActive(&w);
     }
     void selectIssues(const std::vector<int>& ids)
     {
@@ -287,7 +287,9 @@ private slots:
         RecordingMessageSink sink;
         Setup s(f);
         s.selectIssues({f.zeta, f.mid});
+        bool shown = false;
         s.w.showDisplay = [&](TfrmRptValBetwDatesDisplay& d) {
+            shown = true;
             const QString first = d.lblIRR->text();
             QVERIFY(first != QStringLiteral("N/A"));
             double offered = -1;
@@ -308,6 +310,7 @@ private slots:
             QCOMPARE(d.irr(), kept);
         };
         s.w.bbtnOk->click();
+        QVERIFY(shown);
     }
 
     // Renaming and hiding the fees reach the menus, the grid and the panel; the
@@ -320,7 +323,9 @@ private slots:
         appState().Config.HideFee2 = false;
         Setup s(f);
         s.selectIssues({f.zeta});
+        bool shown = false;
         s.w.showDisplay = [&](TfrmRptValBetwDatesDisplay& d) {
+            shown = true;
             auto* model = d.txModel();
             QVERIFY(model);
             QCOMPARE(model->headerData(model->fee1Column(), Qt::Horizontal).toString(), QStringLiteral("Fee1"));
@@ -355,6 +360,7 @@ private slots:
             QVERIFY(!d.chkbxPrintSummary->isChecked() && !d.layoutOptions().summaryOnly);
         };
         s.w.bbtnOk->click();
+        QVERIFY(shown);
     }
 
     // An end date past the prices: the log lines, its button and menu item.
