@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace orv {
@@ -495,9 +496,22 @@ void TfrmRptValBetwDatesDisplay::restoreColumnWidths()
 {
     const ConfigRecord& cfg = appState().Config;
     const int first = report_.severalPortfolios ? 2 : 3;
-    for (int c = 0; c < txModel_->columnCount() && first + c < kWidthColumns; ++c)
-        if (cfg.TxColWidths[size_t(first + c)] > 0)
-            grid()->setColumnWidth(c, cfg.TxColWidths[size_t(first + c)]);
+    // Stored widths, but never narrower than the heading, a date or a whole
+    // short name needs.
+    const QFontMetrics header = grid()->horizontalHeader()->fontMetrics();
+    const int security = report_.severalPortfolios ? 1 : 0;
+    for (int c = 0; c < txModel_->columnCount() && first + c < kWidthColumns; ++c) {
+        int need = header.horizontalAdvance(txModel_->headerData(c, Qt::Horizontal).toString()) + 16;
+        if (c == security + 1)
+            need = std::max(need, grid()->fontMetrics().horizontalAdvance(fmtDate(report_.end)) + 12);
+        else if (c == security)
+            need = std::max(need, shortNameColumnWidth(grid()));
+        else if (c < security)
+            need = std::max(need, shortNameColumnWidth(grid(), -1, 12));
+        else if (c == txModel_->columnCount() - 2)  // "Type"
+            need = std::max(need, cellTextWidth(grid(), QStringLiteral("CapGain")));
+        grid()->setColumnWidth(c, std::clamp(int(cfg.TxColWidths[size_t(first + c)]), need, 600));
+    }
 }
 
 void TfrmRptValBetwDatesDisplay::saveColumnWidths()

@@ -21,6 +21,7 @@
 #include "core/reports/TextRender.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/reports/PrintDialog.h"
+#include "gui/reports/ReportPrint.h"
 #include "gui/reports/RptValBetwDatesDisplay.h"
 #include "gui/reports/RptValueBetweenDates.h"
 
@@ -358,6 +359,48 @@ private slots:
             QVERIFY(d.mmPrintSummary->isChecked() && d.layoutOptions().summaryOnly);
             d.mmPrintSummary->trigger();
             QVERIFY(!d.chkbxPrintSummary->isChecked() && !d.layoutOptions().summaryOnly);
+        };
+        s.w.bbtnOk->click();
+        QVERIFY(shown);
+    }
+
+    // Printing reuses the report file; every change of what the printout shows
+    // (a fee heading, a hidden fee, summary values only, another IRR) must drop
+    // it, or Print would print the old figures.
+    void changesDropTheReportFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("fee heading") << "heading";
+        QTest::newRow("hidden fee") << "hide";
+        QTest::newRow("summary values only") << "summary";
+        QTest::newRow("another IRR") << "irr";
+    }
+    void changesDropTheReportFile()
+    {
+        QFETCH(QString, change);
+        GainLossFixture f;
+        RecordingMessageSink sink;
+        Setup s(f);
+        s.selectIssues({f.zeta});
+        bool shown = false;
+        s.w.showDisplay = [&](TfrmRptValBetwDatesDisplay& d) {
+            shown = true;
+            const QString path = d.output().tempPath();
+            QVERIFY(!QFile::exists(path));  // deleted when the window is created
+            QFile laidOut(path);
+            QVERIFY(laidOut.open(QIODevice::WriteOnly));
+            laidOut.close();
+            d.askHeading = [](const QString&, const QString&) -> std::optional<QString> { return QStringLiteral("Load"); };
+            d.askIrrStart = [](double) -> std::optional<double> { return 1.0; };
+            if (change == "heading")
+                d.editFeeHeading(1);
+            else if (change == "hide")
+                d.toggleHideFee(2);
+            else if (change == "summary")
+                d.chkbxPrintSummary->click();
+            else
+                d.tryAnotherIrr();
+            QVERIFY(!QFile::exists(path));
         };
         s.w.bbtnOk->click();
         QVERIFY(shown);
