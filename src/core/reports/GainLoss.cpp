@@ -418,11 +418,11 @@ Result<GainLossReport> computeGainLoss(ORVDataModule& dm, const GainLossRequest&
     for (const int pfID : req.portfolios) {
         if (progress.cancelled())
             return Message::error(kGainLossCancelled);
-        QString pfName;
-        if (rep.severalPortfolios) {
-            const auto pf = store::portfolio(dm, pfID);
-            pfName = pf ? pf->ShortName.left(12) : QString();
-        }
+        // The status shows the portfolio being processed; its name is listed
+        // beside its transactions only with several portfolios.
+        const auto pf = store::portfolio(dm, pfID);
+        progress.setStatus(pf ? pf->ShortName : QString());
+        const QString pfName = rep.severalPortfolios && pf ? pf->ShortName.left(12) : QString();
         std::unordered_map<int, int> modes;
         for (const TransxSummaryRec& h : store::holdingsOf(dm, pfID))
             modes[h.MLID] = reinvestMode(h.Reinvest);
@@ -432,6 +432,7 @@ Result<GainLossReport> computeGainLoss(ORVDataModule& dm, const GainLossRequest&
         rep.totals += pass.totals();
         progress.step();
     }
+    progress.setStatus(QString());
     if (!dm.storageFault().ok())
         return dm.storageFault().message();
     if (prices.failed())
