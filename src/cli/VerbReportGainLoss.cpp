@@ -11,6 +11,8 @@
 #include "core/config/Session.h"
 #include "core/portfolios/PortfolioDirectory.h"
 #include "core/reports/GainLoss.h"
+#include "core/reports/GainLossLayout.h"
+#include "core/reports/GainLossSelect.h"
 
 #include <cstdio>
 
@@ -20,7 +22,7 @@ namespace {
 
 const char* const kGainLossUsage =
     "report gainloss [--portfolio P | --portfolios P,Q,...] (--securities A,B,... | --all) --begin yyyy-mm-dd "
-    "--end yyyy-mm-dd [--summaries] [--irr-start R] [--tsv] [--force]";
+    "--end yyyy-mm-dd [--summaries] [--irr-start R] [--summary-only] [--tsv | --text FILE | --pdf FILE] [--force]";
 
 QString money(double v)
 {
@@ -68,10 +70,16 @@ int runGainLoss(Context& ctx)
     const auto opt = [](const char* n) { return QString::fromLatin1(n); };
     if (!splitArgs(ctx.args,
                    QStringList{opt("portfolio"), opt("portfolios"), opt("securities"), opt("begin"), opt("end"),
-                               opt("irr-start")},
-                   QStringList{opt("all"), opt("summaries"), opt("force")}, o, pos) ||
+                               opt("irr-start")} +
+                       reportOutputValued(),
+                   QStringList{opt("all"), opt("summaries"), opt("summary-only")} + reportOutputFlags(), o, pos) ||
         !pos.isEmpty())
         return fail(ctx, QStringLiteral("usage: ") + QLatin1String(kGainLossUsage));
+    const auto out = reportOutput(ctx, o);
+    if (!out)
+        return 1;
+    if (o.contains(opt("summary-only")) && out->kind == ReportOutput::Kind::Listing)
+        return fail(ctx, QStringLiteral("--summary-only needs --text or --pdf."));
     if (o.contains(opt("portfolio")) && o.contains(opt("portfolios")))
         return fail(ctx, QStringLiteral("Give --portfolio or --portfolios, not both."));
     if (o.contains(opt("securities")) == o.contains(opt("all")))
@@ -161,7 +169,6 @@ int runGainLoss(Context& ctx)
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 
     const ConfigRecord& cfg = appState().Config;
-    ReportOutput out;  // a listing, padded or tab-separated
     ReportSource src;
     src.headers = QStringList{QStringLiteral("Security"),   QStringLiteral("Value at Begin"),
                               QStringLiteral("Value at End"), QStringLiteral("Net Additions"),
@@ -183,7 +190,20 @@ int runGainLoss(Context& ctx)
         const report::GainLossTotals& t = rep.totals;
         table.row(row(QStringLiteral("Total"), t.valueBegin, t.valueEnd, t.netAdditions, t.irr, t));
     };
-    return done(writeReport(ctx, out, src));
+    // The printout the window's Print gives, with the fee headings and hide
+    // flags of the settings and the IRR from the starting rate asked for.
+    report::GainLossLayoutOptions layoutOptions;
+    layoutOptions.fee1Heading = cfg.Fee1Heading;
+    layoutOptions.fee2Heading = cfg.Fee2Heading;
+    layoutOptions.hideFee1 = cfg.HideFee1;
+    layoutOptions.hideFee2 = cfg.HideFee2;
+    layoutOptions.summaryOnly = o.contains(opt("summary-only"));
+    layoutOptions.names = report::gainLossNames(dm, req.portfolios, req.securities);
+    layoutOptions.irr = rep.totals.irr;
+    src.layout = [&rep, layoutOptions] { return report::layoutGainLoss(rep, layoutOptions); };
+    src.setup = report::GainLossLayout::pageSetup(rep);
+    src.title = QString::fromLatin1(report::GainLossLayout::jobTitle);
+    return done(writeReport(ctx, *out, src));
 }
 
 }  // namespace

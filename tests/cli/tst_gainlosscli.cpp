@@ -6,9 +6,13 @@
 #include "../support/EntryRows.h"
 #include "../support/SeedRows.h"
 #include "core/base/Format.h"
+#include "core/config/ConfigRecord.h"
 #include "core/portfolios/Ledger.h"
 #include "core/portfolios/PortfolioDirectory.h"
 #include "core/reports/GainLoss.h"
+#include "core/reports/GainLossLayout.h"
+#include "core/reports/GainLossSelect.h"
+#include "core/reports/TextRender.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -31,6 +35,7 @@ public:
     GainLossFolder() { prepareEmptyUserFolder(tmp.path()); }
 
     CliRun run(const QStringList& args) const { return runProgram(cliProgram(), args, tmp.path()); }
+    QString file(const QString& name) const { return QDir(tmp.path()).filePath(name); }
     QString dataPath() const { return QDir(tmp.path()).filePath(QStringLiteral("DataTables")); }
 
     // Two portfolios holding "Growth" and "Bonds" (one priced with a hole on
@@ -127,6 +132,12 @@ public:
     }
 };
 
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QString cents(double v)
 {
     return QString::number(v, 'f', 2);
@@ -210,6 +221,48 @@ private Q_SLOTS:
         const float other = want.irrFrom(0.5);
         QCOMPARE(r.lines().last().split('\t')[5],
                  other > -200 ? QString::number(double(other), 'f', 2) : QStringLiteral("N/A"));
+    }
+
+    // The text file is the window's printout of the same run, with or without
+    // the rows; the PDF is written; summary values only is refused for a listing.
+    void printoutIsTheWindowsLayout()
+    {
+        GainLossFolder f;
+        QVERIFY(f.seed());
+        const QStringList args{"report", "gainloss", "--portfolio", "IRA", "--securities", "Growth,Bonds", "--summaries",
+                               "--begin", "2024-02-15", "--end", "2024-06-28"};
+        const auto want = f.expected({"IRA"}, {"Growth", "Bonds"}, QDate(2024, 2, 15), QDate(2024, 6, 28), true);
+        ORVDataModule dm;
+        QVERIFY(dm.open(f.dataPath()).ok());
+        // A new user folder has the default settings: both fees hidden.
+        const ConfigRecord cfg;
+        report::GainLossLayoutOptions opts;
+        opts.hideFee1 = cfg.HideFee1;
+        opts.hideFee2 = cfg.HideFee2;
+        opts.names = report::gainLossNames(dm, {portfolioByShortName(dm, QStringLiteral("IRA"))->PfID},
+                                           {store::masterListByShortName(dm, QStringLiteral("Growth"))->MLID,
+                                            store::masterListByShortName(dm, QStringLiteral("Bonds"))->MLID});
+        dm.close();
+        for (const bool summaryOnly : {false, true}) {
+            const QString name = summaryOnly ? QStringLiteral("short.txt") : QStringLiteral("full.txt");
+            const CliRun t = f.run(args + QStringList{"--text", f.file(name)} +
+                                   (summaryOnly ? QStringList{"--summary-only"} : QStringList{}));
+            QVERIFY2(t.rc == 0, qPrintable(t.err));
+            opts.summaryOnly = summaryOnly;
+            auto layout = report::layoutGainLoss(want, opts);
+            QVERIFY(report::writeReportTextFile(*layout, report::GainLossLayout::pageSetup(want), f.file("want.txt")).ok());
+            QCOMPARE(QString::fromUtf8(readAll(f.file(name))).split(QLatin1Char('\n')),
+                     QString::fromUtf8(readAll(f.file("want.txt"))).split(QLatin1Char('\n')));
+        }
+        QVERIFY(readAll(f.file("full.txt")).contains("Growth"));
+        QVERIFY(readAll(f.file("full.txt")).size() > readAll(f.file("short.txt")).size());
+
+        const CliRun p = f.run(args + QStringList{"--pdf", f.file("gl.pdf")});
+        QVERIFY2(p.rc == 0, qPrintable(p.err));
+        QVERIFY(readAll(f.file("gl.pdf")).startsWith("%PDF"));
+        const CliRun listing = f.run(args + QStringList{"--summary-only"});
+        QVERIFY(listing.rc != 0);
+        QVERIFY(listing.err.contains(QStringLiteral("--summary-only needs --text or --pdf.")));
     }
 
     void refusals_data()
