@@ -1,9 +1,12 @@
 #include "gui/reports/ReportWindow.h"
 
+#include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
 #include "gui/reports/ReportCellsModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -83,6 +86,15 @@ void fixWidth(QWidget* window, int width, int height)
     window->setMinimumWidth(width);
     window->setMaximumWidth(width);
     window->resize(width, height);
+}
+
+void closeWithMessage(QDialog* window, const Message& message)
+{
+    QTimer::singleShot(0, window, [window, message] {
+        QApplication::beep();
+        MessageDlgCtr(message);
+        window->reject();
+    });
 }
 
 }  // namespace orv::reportwin

@@ -2,6 +2,8 @@
 // What the report windows share besides the report output: the File menu with
 // its tool buttons, the bold title, the read-only grid and the fixed width.
 
+#include "core/base/Message.h"
+
 #include <QString>
 
 #include <functional>
@@ -40,6 +42,9 @@ QLabel* boldTitle(QWidget* parent, const QString& objectName);
 QTableView* reportGrid(QWidget* parent, const QString& objectName, ReportCellsModel* model);
 // Keeps the window at `width`: only its height changes.
 void fixWidth(QWidget* window, int width, int height);
+// A report with nothing to show, found when its window is first shown: once
+// the window is up, beep, show the message and close it.
+void closeWithMessage(QDialog* window, const Message& message);
 
 }  // namespace reportwin
 }  // namespace orv

@@ -218,11 +218,7 @@ void TfrmRptPriceHistory::showEvent(QShowEvent* event)
         firstShow_ = false;
         // An entry without prices: say so once the window is up, then close.
         if (const auto m = report_.emptyMessage())
-            QTimer::singleShot(0, this, [this, msg = *m] {
-                QApplication::beep();
-                MessageDlgCtr(msg);
-                reject();
-            });
+            reportwin::closeWithMessage(this, *m);
     }
 }
 
@@ -314,11 +310,7 @@ void TfrmRptDsbHistory::showEvent(QShowEvent* event)
     if (firstShow_) {
         firstShow_ = false;
         if (const auto m = report_.emptyMessage())
-            QTimer::singleShot(0, this, [this, msg = *m] {
-                QApplication::beep();
-                MessageDlgCtr(msg);
-                reject();
-            });
+            reportwin::closeWithMessage(this, *m);
     }
 }
 
