@@ -2,6 +2,7 @@
 
 #include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
+#include "gui/base/WindowPlacement.h"
 #include "gui/reports/ReportCellsModel.h"
 
 #include <QAction>
@@ -98,3 +99,24 @@ void closeWithMessage(QDialog* window, const Message& message)
 }
 
 }  // namespace orv::reportwin
+
+namespace orv {
+
+void ReportDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    InitWindowPlacement(this, objectName());
+    if (firstShow_) {
+        firstShow_ = false;
+        if (const auto m = emptyMessage())
+            reportwin::closeWithMessage(this, *m);
+    }
+}
+
+void ReportDialog::done(int r)
+{
+    SaveWindowPlacement(this, objectName());
+    QDialog::done(r);
+}
+
+}  // namespace orv

@@ -4,9 +4,11 @@
 
 #include "core/base/Message.h"
 
+#include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -47,4 +49,21 @@ void fixWidth(QWidget* window, int width, int height);
 void closeWithMessage(QDialog* window, const Message& message);
 
 }  // namespace reportwin
+
+// A report window: its placement kept in ORV.ini under its object name, and a
+// report with nothing to show (emptyMessage) closed with its message once the
+// window is first up.
+class ReportDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    virtual std::optional<Message> emptyMessage() const { return std::nullopt; }
+    void showEvent(QShowEvent* event) override;
+    void done(int r) override;
+
+private:
+    bool firstShow_ = true;
+};
+
 }  // namespace orv
