@@ -17,9 +17,25 @@ const char* const kPriceUsage =
     "report pricehistory SECURITY [--weekly] [--year N] [--tsv | --text FILE | --pdf FILE] [--force]";
 const char* const kDsbUsage = "report dsbhistory SECURITY [--tsv | --text FILE | --pdf FILE] [--force]";
 
-QString unknownNameText(const QString& name)
+// Opens the data and finds the entry named on the command line; on failure
+// the exit code is in rc (and the data are closed again).
+std::optional<MasterListRec> openEntry(Context& ctx, const QString& name, int& rc)
 {
-    return QStringLiteral("No Master List entry is named \"%1\".").arg(name);
+    rc = openData(ctx, Sheet::Skip);
+    if (rc)
+        return std::nullopt;
+    auto e = entryNamed(*session::dataModule(), name);
+    if (!e) {
+        rc = fail(ctx, QStringLiteral("No Master List entry is named \"%1\".").arg(name));
+        session::shutdown();
+    }
+    return e;
+}
+
+int finish(int rc)
+{
+    session::shutdown();
+    return rc;
 }
 
 int runPriceHistory(Context& ctx)
@@ -42,16 +58,12 @@ int runPriceHistory(Context& ctx)
         year = y;
     }
     const bool weekly = o.contains(QStringLiteral("weekly"));
-    if (int rc = openData(ctx, Sheet::Skip))
+    int rc = 0;
+    const auto e = openEntry(ctx, pos.first(), rc);
+    if (!e)
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    const auto done = [](int rc) {
-        session::shutdown();
-        return rc;
-    };
-    const auto e = entryNamed(dm, pos.first());
-    if (!e)
-        return done(fail(ctx, unknownNameText(pos.first())));
+    const auto done = finish;
     const auto r = computePriceHistory(dm, e->MLID, weekly, year);
     if (!r)
         return done(fail(ctx, r.message().text));
@@ -85,16 +97,12 @@ int runDsbHistory(Context& ctx)
     const auto out = reportOutput(ctx, o);
     if (!out)
         return 1;
-    if (int rc = openData(ctx, Sheet::Skip))
+    int rc = 0;
+    const auto e = openEntry(ctx, pos.first(), rc);
+    if (!e)
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    const auto done = [](int rc) {
-        session::shutdown();
-        return rc;
-    };
-    const auto e = entryNamed(dm, pos.first());
-    if (!e)
-        return done(fail(ctx, unknownNameText(pos.first())));
+    const auto done = finish;
     const auto r = computeDsbHistory(dm, e->MLID);
     if (!r)
         return done(fail(ctx, r.message().text));

@@ -5,14 +5,6 @@
 
 namespace orv {
 
-using report::Justify;
-using report::PageBuilder;
-
-QString entryTitle(const MasterListRec& entry)
-{
-    return entry.LongName.trimmed().isEmpty() ? entry.ShortName : entry.LongName;
-}
-
 QStringList DsbHistoryReport::headings()
 {
     return {QStringLiteral("Ex-Date"), QStringLiteral("Rec Date"), QStringLiteral("Pay Date"),
@@ -76,49 +68,20 @@ Result<DsbHistoryReport> computeDsbHistory(ORVDataModule& dm, int mlID)
 
 report::PageSetup DsbHistoryLayout::pageSetup() { return report::PageSetup{8.5, 11.0, 0.5, 0.5}; }
 
-void DsbHistoryLayout::reportBefore(PageBuilder& b)
+// Date columns of 1.2 inch keep a long date ("27 Nov 2026") whole in the text
+// file (10 characters an inch).
+DsbHistoryLayout::DsbHistoryLayout(const DsbHistoryReport& report)
+    : EntryRowsLayout({QStringLiteral("Distribution History"),
+                       {{{QStringLiteral("Arial"), 16},
+                         {QStringLiteral("Arial"), 14},
+                         {QStringLiteral("Arial"), 10},
+                         {QStringLiteral("Times New Roman"), 9}}},
+                       3,
+                       4,
+                       {1.2, 1.2, 1.2, 0.8, 0.8, 0.8, 0.9, 0.9}},
+                      report.title, DsbHistoryReport::printHeadings(), int(report.rows.size()),
+                      [&report](int row) { return report.printCells(row); })
 {
-    b.setFontSlot(1, {QStringLiteral("Arial"), 16});
-    b.setFontSlot(2, {QStringLiteral("Arial"), 14});
-    b.setFontSlot(3, {QStringLiteral("Arial"), 10});
-    b.setFontSlot(4, {QStringLiteral("Times New Roman"), 9});
-    const double m = 0.05;
-    // Date columns of 1.2 inch keep a long date ("27 Nov 2026") whole in the
-    // text file (10 characters an inch).
-    b.setColumnSet(1, {{1.2, Justify::Right, m},
-                       {1.2, Justify::Right, m},
-                       {1.2, Justify::Right, m},
-                       {0.8, Justify::Right, m},
-                       {0.8, Justify::Right, m},
-                       {0.8, Justify::Right, m},
-                       {0.9, Justify::Right, m},
-                       {0.9, Justify::Right, m}});
-    row_ = 0;
 }
-
-void DsbHistoryLayout::pageHeader(PageBuilder& b)
-{
-    b.selectFont(1, true);
-    b.printCenter(QStringLiteral("Distribution History"));
-    b.lineFeed(2);
-    b.selectFont(2, true);
-    b.printCenter(report_.title);
-    b.lineFeed(2);
-    b.selectFont(3, false, true);
-    b.selectColumnSet(1);
-    b.printHeadings(DsbHistoryReport::printHeadings());
-    b.printRule();
-    b.lineFeed();
-    b.selectFont(4);
-}
-
-void DsbHistoryLayout::printRow(PageBuilder& b)
-{
-    b.selectColumnSet(1);
-    b.printColumns(report_.printCells(row_));
-    b.lineFeed();
-}
-
-bool DsbHistoryLayout::rowAfter(PageBuilder&) { return ++row_ < int(report_.rows.size()); }
 
 }  // namespace orv

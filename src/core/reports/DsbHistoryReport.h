@@ -5,7 +5,7 @@
 // with three decimals.
 
 #include "core/base/Message.h"
-#include "core/reports/PageLayout.h"
+#include "core/reports/EntryRowsLayout.h"
 #include "core/store/Records.h"
 
 #include <QStringList>
@@ -40,25 +40,13 @@ struct DsbHistoryReport {
 
 Result<DsbHistoryReport> computeDsbHistory(ORVDataModule& dm, int mlID);
 
-class DsbHistoryLayout : public report::LayoutEvents {
+// The printed layout: portrait, the eight columns with three decimals.
+class DsbHistoryLayout : public EntryRowsLayout {
 public:
-    explicit DsbHistoryLayout(const DsbHistoryReport& report) : report_(report) {}
+    explicit DsbHistoryLayout(const DsbHistoryReport& report);
     static report::PageSetup pageSetup();
     static constexpr const char* jobTitle = "ORV Distribution History Report";
     static constexpr const char* tempFileName = "DsbHxRpt.TMP";
-
-    void reportBefore(report::PageBuilder& b) override;
-    void pageHeader(report::PageBuilder& b) override;
-    bool hasRows() override { return !report_.rows.empty(); }
-    void printRow(report::PageBuilder& b) override;
-    bool rowAfter(report::PageBuilder& b) override;
-
-private:
-    const DsbHistoryReport& report_;
-    int row_ = 0;
 };
-
-// The title both history reports show: the long name, else the short name.
-QString entryTitle(const MasterListRec& entry);
 
 }  // namespace orv

@@ -3,16 +3,12 @@
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
 #include "core/prices/AdjPrices.h"
-#include "core/reports/DsbHistoryReport.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
 #include <cmath>
 
 namespace orv {
-
-using report::Justify;
-using report::PageBuilder;
 
 namespace {
 
@@ -185,46 +181,20 @@ Result<PriceHistoryReport> computePriceHistory(ORVDataModule& dm, int mlID, bool
 
 report::PageSetup PriceHistoryLayout::pageSetup() { return report::PageSetup{8.5, 11.0, 0.5, 0.75}; }
 
-void PriceHistoryLayout::reportBefore(PageBuilder& b)
+// The date column is a quarter inch wider than the others so that "Fri " and a
+// four-digit-year date keep every character in the text file too.
+PriceHistoryLayout::PriceHistoryLayout(const PriceHistoryReport& report)
+    : EntryRowsLayout({QStringLiteral("Price History"),
+                       {{{QStringLiteral("Arial"), 16},
+                         {QStringLiteral("Arial"), 14},
+                         {QStringLiteral("Times New Roman"), 10},
+                         {QStringLiteral("Arial"), 9}}},
+                       3,
+                       3,
+                       {1.5, 1.25, 1.25, 1.25, 1.0}},
+                      report.title, report.headings(), int(report.rows.size()),
+                      [&report](int row) { return report.cells(row); })
 {
-    b.setFontSlot(1, {QStringLiteral("Arial"), 16});
-    b.setFontSlot(2, {QStringLiteral("Arial"), 14});
-    b.setFontSlot(3, {QStringLiteral("Times New Roman"), 10});
-    b.setFontSlot(4, {QStringLiteral("Arial"), 9});
-    const double m = 0.05;
-    // The date column is a quarter inch wider than the others so that "Fri "
-    // and a four-digit-year date keep every character in the text file too.
-    b.setColumnSet(1, {{1.5, Justify::Right, m},
-                       {1.25, Justify::Right, m},
-                       {1.25, Justify::Right, m},
-                       {1.25, Justify::Right, m},
-                       {1.0, Justify::Right, m}});
-    row_ = 0;
 }
-
-void PriceHistoryLayout::pageHeader(PageBuilder& b)
-{
-    b.selectFont(1, true);
-    b.printCenter(QStringLiteral("Price History"));
-    b.lineFeed(2);
-    b.selectFont(2, true);
-    b.printCenter(report_.title);
-    b.lineFeed(2);
-    b.selectFont(3, false, true);
-    b.selectColumnSet(1);
-    b.printHeadings(report_.headings());
-    b.printRule();
-    b.lineFeed();
-    b.selectFont(3);
-}
-
-void PriceHistoryLayout::printRow(PageBuilder& b)
-{
-    b.selectColumnSet(1);
-    b.printColumns(report_.cells(row_));
-    b.lineFeed();
-}
-
-bool PriceHistoryLayout::rowAfter(PageBuilder&) { return ++row_ < int(report_.rows.size()); }
 
 }  // namespace orv

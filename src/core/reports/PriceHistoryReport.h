@@ -9,7 +9,7 @@
 #include "core/base/Dates.h"
 #include "core/base/Message.h"
 #include "core/base/Progress.h"
-#include "core/reports/PageLayout.h"
+#include "core/reports/EntryRowsLayout.h"
 
 #include <QStringList>
 
@@ -59,24 +59,13 @@ bool isWeeklyPriceDay(Day day);
 Result<PriceHistoryReport> computePriceHistory(ORVDataModule& dm, int mlID, bool weekly, std::optional<int> year,
                                                Progress* progress = nullptr);
 
-// The printed layout: a header on every page (title, the entry's name, the two
-// heading lines and the rule row), one line per row.
-class PriceHistoryLayout : public report::LayoutEvents {
+// The printed layout: portrait, one line per row as in the grid.
+class PriceHistoryLayout : public EntryRowsLayout {
 public:
-    explicit PriceHistoryLayout(const PriceHistoryReport& report) : report_(report) {}
+    explicit PriceHistoryLayout(const PriceHistoryReport& report);
     static report::PageSetup pageSetup();
     static constexpr const char* jobTitle = "ORV Price History Report";
     static constexpr const char* tempFileName = "PriceHxRpt.TMP";
-
-    void reportBefore(report::PageBuilder& b) override;
-    void pageHeader(report::PageBuilder& b) override;
-    bool hasRows() override { return !report_.rows.empty(); }
-    void printRow(report::PageBuilder& b) override;
-    bool rowAfter(report::PageBuilder& b) override;
-
-private:
-    const PriceHistoryReport& report_;
-    int row_ = 0;
 };
 
 }  // namespace orv

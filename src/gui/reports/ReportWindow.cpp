@@ -1,9 +1,13 @@
 #include "gui/reports/ReportWindow.h"
 
+#include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
+#include "gui/base/WindowPlacement.h"
 #include "gui/reports/ReportCellsModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,4 +89,34 @@ void fixWidth(QWidget* window, int width, int height)
     window->resize(width, height);
 }
 
+void closeWithMessage(QDialog* window, const Message& message)
+{
+    QTimer::singleShot(0, window, [window, message] {
+        QApplication::beep();
+        MessageDlgCtr(message);
+        window->reject();
+    });
+}
+
 }  // namespace orv::reportwin
+
+namespace orv {
+
+void ReportDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    InitWindowPlacement(this, objectName());
+    if (firstShow_) {
+        firstShow_ = false;
+        if (const auto m = emptyMessage())
+            reportwin::closeWithMessage(this, *m);
+    }
+}
+
+void ReportDialog::done(int r)
+{
+    SaveWindowPlacement(this, objectName());
+    QDialog::done(r);
+}
+
+}  // namespace orv

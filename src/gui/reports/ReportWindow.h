@@ -2,9 +2,13 @@
 // What the report windows share besides the report output: the File menu with
 // its tool buttons, the bold title, the read-only grid and the fixed width.
 
+#include "core/base/Message.h"
+
+#include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -40,6 +44,26 @@ QLabel* boldTitle(QWidget* parent, const QString& objectName);
 QTableView* reportGrid(QWidget* parent, const QString& objectName, ReportCellsModel* model);
 // Keeps the window at `width`: only its height changes.
 void fixWidth(QWidget* window, int width, int height);
+// A report with nothing to show, found when its window is first shown: once
+// the window is up, beep, show the message and close it.
+void closeWithMessage(QDialog* window, const Message& message);
 
 }  // namespace reportwin
+
+// A report window: its placement kept in ORV.ini under its object name, and a
+// report with nothing to show (emptyMessage) closed with its message once the
+// window is first up.
+class ReportDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    virtual std::optional<Message> emptyMessage() const { return std::nullopt; }
+    void showEvent(QShowEvent* event) override;
+    void done(int r) override;
+
+private:
+    bool firstShow_ = true;
+};
+
 }  // namespace orv

@@ -30,7 +30,7 @@ namespace {
 constexpr int kDesignWidth = 634;  // the window keeps this width; only its height changes
 }
 
-TfrmMasterListBuySell::TfrmMasterListBuySell(QWidget* parent) : QDialog(parent)
+TfrmMasterListBuySell::TfrmMasterListBuySell(QWidget* parent) : ReportDialog(parent)
 {
     setObjectName(QStringLiteral("frmMasterListBuySell"));
     setWindowTitle(QStringLiteral("Master List Buy/Sell Report"));
@@ -239,16 +239,9 @@ void TfrmMasterListBuySell::changeActivePortfolio()
 
 void TfrmMasterListBuySell::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    InitWindowPlacement(this, objectName());
+    ReportDialog::showEvent(event);
     if (report_.cancelled)
         QTimer::singleShot(0, this, &QDialog::reject);
-}
-
-void TfrmMasterListBuySell::done(int r)
-{
-    SaveWindowPlacement(this, objectName());
-    QDialog::done(r);
 }
 
 }  // namespace orv

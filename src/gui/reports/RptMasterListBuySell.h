@@ -7,7 +7,7 @@
 
 #include "core/reports/MasterListBuySell.h"
 
-#include <QDialog>
+#include "gui/reports/ReportWindow.h"
 
 #include <functional>
 #include <memory>
@@ -23,7 +23,7 @@ namespace orv {
 class ReportCellsModel;
 class ReportPrint;
 
-class TfrmMasterListBuySell : public QDialog {
+class TfrmMasterListBuySell : public ReportDialog {
     Q_OBJECT
 public:
     explicit TfrmMasterListBuySell(QWidget* parent = nullptr);
@@ -62,7 +62,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void done(int r) override;
 
 private:
     void load(bool alphabetical, bool weekly, BuySellSort sort);

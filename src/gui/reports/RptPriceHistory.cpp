@@ -38,7 +38,7 @@ constexpr int kDsbHistoryWidth = 607;
 
 // ---- Price History ---------------------------------------------------------------
 
-TfrmRptPriceHistory::TfrmRptPriceHistory(int mlID, QWidget* parent) : QDialog(parent), mlID_(mlID)
+TfrmRptPriceHistory::TfrmRptPriceHistory(int mlID, QWidget* parent) : ReportDialog(parent), mlID_(mlID)
 {
     setObjectName(QStringLiteral("frmRptPriceHistory"));
     setWindowTitle(QStringLiteral("Price History"));
@@ -210,31 +210,9 @@ void TfrmRptPriceHistory::newReport()
     updateRowPanel();
 }
 
-void TfrmRptPriceHistory::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    InitWindowPlacement(this, objectName());
-    if (firstShow_) {
-        firstShow_ = false;
-        // An entry without prices: say so once the window is up, then close.
-        if (const auto m = report_.emptyMessage())
-            QTimer::singleShot(0, this, [this, msg = *m] {
-                QApplication::beep();
-                MessageDlgCtr(msg);
-                reject();
-            });
-    }
-}
-
-void TfrmRptPriceHistory::done(int r)
-{
-    SaveWindowPlacement(this, objectName());
-    QDialog::done(r);
-}
-
 // ---- Distribution History ------------------------------------------------------------
 
-TfrmRptDsbHistory::TfrmRptDsbHistory(int mlID, QWidget* parent) : QDialog(parent)
+TfrmRptDsbHistory::TfrmRptDsbHistory(int mlID, QWidget* parent) : ReportDialog(parent)
 {
     setObjectName(QStringLiteral("frmRptDsbHistory"));
     setWindowTitle(QStringLiteral("Distribution History"));
@@ -306,26 +284,5 @@ TfrmRptDsbHistory::TfrmRptDsbHistory(int mlID, QWidget* parent) : QDialog(parent
 }
 
 TfrmRptDsbHistory::~TfrmRptDsbHistory() = default;
-
-void TfrmRptDsbHistory::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    InitWindowPlacement(this, objectName());
-    if (firstShow_) {
-        firstShow_ = false;
-        if (const auto m = report_.emptyMessage())
-            QTimer::singleShot(0, this, [this, msg = *m] {
-                QApplication::beep();
-                MessageDlgCtr(msg);
-                reject();
-            });
-    }
-}
-
-void TfrmRptDsbHistory::done(int r)
-{
-    SaveWindowPlacement(this, objectName());
-    QDialog::done(r);
-}
 
 }  // namespace orv

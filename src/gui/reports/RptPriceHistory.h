@@ -8,7 +8,7 @@
 #include "core/reports/DsbHistoryReport.h"
 #include "core/reports/PriceHistoryReport.h"
 
-#include <QDialog>
+#include "gui/reports/ReportWindow.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ namespace orv {
 class ReportCellsModel;
 class ReportPrint;
 
-class TfrmRptPriceHistory : public QDialog {
+class TfrmRptPriceHistory : public ReportDialog {
     Q_OBJECT
 public:
     explicit TfrmRptPriceHistory(int mlID, QWidget* parent = nullptr);
@@ -61,8 +61,8 @@ public:
     void newReport();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int r) override;
+    // An entry without prices: "No data entered for entry!".
+    std::optional<Message> emptyMessage() const override { return report_.emptyMessage(); }
 
 private:
     void syncChoices();
@@ -72,10 +72,9 @@ private:
     PriceHistoryReport report_;
     ReportCellsModel* model_ = nullptr;
     std::unique_ptr<ReportPrint> print_;
-    bool firstShow_ = true;
 };
 
-class TfrmRptDsbHistory : public QDialog {
+class TfrmRptDsbHistory : public ReportDialog {
     Q_OBJECT
 public:
     explicit TfrmRptDsbHistory(int mlID, QWidget* parent = nullptr);
@@ -96,14 +95,12 @@ public:
     ReportPrint& output() const { return *print_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int r) override;
+    std::optional<Message> emptyMessage() const override { return report_.emptyMessage(); }
 
 private:
     DsbHistoryReport report_;
     ReportCellsModel* model_ = nullptr;
     std::unique_ptr<ReportPrint> print_;
-    bool firstShow_ = true;
 };
 
 }  // namespace orv
