@@ -219,6 +219,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         Folder f;
         QVERIFY(f.seed());
+        args.replaceInStrings(QRegularExpression("^x\\.txt$"), f.file("x.txt"));
         const CliRun r = f.run(QStringList{"report"} + args);
         QVERIFY(r.rc != 0);
         QVERIFY2(r.err.contains(error), qPrintable(r.err));
