@@ -7,6 +7,7 @@
 #include "core/config/Session.h"
 #include "core/reports/CrossReference.h"
 #include "core/store/DataModule.h"
+#include "core/store/Records.h"
 
 namespace orv::cli {
 

@@ -88,7 +88,7 @@ Result<AllocationMatrix> computeAllocationMatrix(ORVDataModule& dm, const std::v
                         row[size_t(j)] += double(float(alloc.real(j + 1))) / 100.0 * value;
                 }
             }
-            if (dm.storageFault())
+            if (!dm.storageFault().ok())
                 return dm.storageFault().message();
             progress.step();
             if (progress.cancelled()) {

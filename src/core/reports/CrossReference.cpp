@@ -86,7 +86,7 @@ Result<CrossReference> computeCrossReference(ORVDataModule& dm, int mlID, CrossR
         c.price = latest.isNull(0) ? 0.0 : latest.real(0);
         c.priceDate = Day(latest.real(1));
     }
-    if (dm.storageFault())
+    if (!dm.storageFault().ok())
         return dm.storageFault().message();
     return c;
 }

@@ -169,7 +169,7 @@ Result<MLSummary> loadMLSummary(ORVDataModule& dm, bool structure, MLSort sort, 
     }
     if (entries.failed())
         return Message::error(entries.error());
-    if (dm.storageFault())
+    if (!dm.storageFault().ok())
         return dm.storageFault().message();
     if (!structure)
         sortMLSummary(s.lines, sort);

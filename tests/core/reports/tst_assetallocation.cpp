@@ -204,7 +204,8 @@ private Q_SLOTS:
         QCOMPARE(cls.pctSumText(), QStringLiteral("94.7%"));
         QCOMPARE(cls.cells(0), (QStringList{"      Stocks", "57.7%", "$756.00"}));
         // A blank sub-category shows no figures.
-        QCOMPARE(cls.cells(5), (QStringList{QString(), QString(), QString()}));
+        QVERIFY(cls.blank(5));
+        QCOMPARE(cls.cells(5).mid(1), (QStringList{QString(), QString()}));
         QCOMPARE(cls.totalText(), QStringLiteral("$1,310.00"));
         const auto slices = cls.slices();
         QCOMPARE(slices.size(), size_t(2));
