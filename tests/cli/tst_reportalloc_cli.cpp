@@ -6,6 +6,7 @@
 #include "../support/EntryRows.h"
 #include "../support/SeedRows.h"
 #include "core/base/Format.h"
+#include "core/base/Progress.h"
 #include "core/portfolios/Ledger.h"
 #include "core/portfolios/PortfolioDirectory.h"
 #include "core/reports/AssetAllocation.h"
