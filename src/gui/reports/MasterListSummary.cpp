@@ -6,9 +6,9 @@
 #include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/ReportStatus.h"
-#include "gui/base/TableStyle.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/reports/ReportPrint.h"
+#include "gui/reports/ReportWindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -75,47 +75,27 @@ TfrmMasterListSummary::TfrmMasterListSummary(QWidget* parent) : QDialog(parent)
     setModal(true);
 
     auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu(QStringLiteral("&File"));
-    mmPrinterSetup = file->addAction(QStringLiteral("Printer Set&up..."));
-    mmPrintPreview = file->addAction(QStringLiteral("Print Pre&view"));
-    mmPrint = file->addAction(QStringLiteral("&Print..."));
-    mmPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    file->addSeparator();
-    mmClose = file->addAction(QStringLiteral("&Close"));
-    mmClose->setShortcut(Qt::Key_Escape);
+    const ReportFileMenu file = addReportFileMenu(this, menu);
+    mmPrinterSetup = file.mmPrinterSetup;
+    mmPrintPreview = file.mmPrintPreview;
+    mmPrint = file.mmPrint;
+    mmClose = file.mmClose;
     QMenu* sort = menu->addMenu(QStringLiteral("&Sort"));
     mmToggleSort = sort->addAction(QStringLiteral("&Toggle Sort Display"));
-    for (QAction* a : {mmPrinterSetup, mmPrintPreview, mmPrint, mmClose, mmToggleSort})
-        addAction(a);
+    addAction(mmToggleSort);
 
     toolBar = new QToolBar(this);
-    const auto button = [this](QAction*, const QString& text, const QString& hint) {
-        auto* b = toolBar->addAction(text);
-        b->setToolTip(hint);
-        return b;
-    };
-    connect(button(mmPrintPreview, QStringLiteral("Preview"), QStringLiteral("Print Preview")), &QAction::triggered,
-            mmPrintPreview, &QAction::trigger);
-    connect(button(mmPrint, QStringLiteral("Print"), QStringLiteral("Print Report")), &QAction::triggered, mmPrint,
-            &QAction::trigger);
+    addToolButton(toolBar, mmPrintPreview, QStringLiteral("Preview"), QStringLiteral("Print Preview"));
+    addToolButton(toolBar, mmPrint, QStringLiteral("Print"), QStringLiteral("Print Report"));
     toolBar->addSeparator();
-    // The button reads Shift when clicked: the MLID check view.
-    connect(button(mmToggleSort, QStringLiteral("Toggle Sort"), QStringLiteral("Toggle Sort Display ")),
-            &QAction::triggered, this,
-            [this] { toggleSort(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier)); });
+    addToolButton(toolBar, mmToggleSort, QStringLiteral("Toggle Sort"), QStringLiteral("Toggle Sort Display "));
 
     model_ = new MLSummaryModel(this);
     OvcTableMLSummary = new QTableView(this);
-    OvcTableMLSummary->setObjectName(QStringLiteral("OvcTableMLSummary"));
-    OvcTableMLSummary->setModel(model_);
-    OvcTableMLSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    OvcTableMLSummary->setSelectionMode(QAbstractItemView::SingleSelection);
-    OvcTableMLSummary->verticalHeader()->hide();
+    setupReportGrid(OvcTableMLSummary, model_, QStringLiteral("OvcTableMLSummary"));
     OvcTableMLSummary->setWordWrap(false);
-    ApplyReportTableOptions(OvcTableMLSummary);
     OvcTableMLSummary->verticalHeader()->setDefaultSectionSize(18);
     OvcTableMLSummary->horizontalHeader()->setFixedHeight(35);
-    OvcTableMLSummary->horizontalHeader()->setHighlightSections(false);
     const int widths[] = {130, 62, 80, 50, 66, 76, 76, 76};
     for (int c = 0; c < MLSummary::columnCount; ++c)
         OvcTableMLSummary->setColumnWidth(c, widths[c]);
@@ -149,17 +129,10 @@ TfrmMasterListSummary::TfrmMasterListSummary(QWidget* parent) : QDialog(parent)
         [this](bool) -> std::unique_ptr<report::LayoutEvents> {
             return std::make_unique<MLSummaryLayout>(model_->summary());
         });
-    connect(mmPrinterSetup, &QAction::triggered, this, [this] { print_->printerSetup(); });
-    connect(mmPrintPreview, &QAction::triggered, this, [this] {
-        print_->printPreview();
-        OvcTableMLSummary->setFocus();
-    });
-    connect(mmPrint, &QAction::triggered, this, [this] {
-        print_->print();
-        OvcTableMLSummary->setFocus();
-    });
-    connect(mmClose, &QAction::triggered, this, &QDialog::accept);
-    connect(mmToggleSort, &QAction::triggered, this, [this] { toggleSort(false); });
+    connectReportOutput(file, *print_, OvcTableMLSummary);
+    // Shift held with the command (its button or menu item): the MLID check view.
+    connect(mmToggleSort, &QAction::triggered, this,
+            [this] { toggleSort(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier)); });
 
     RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
     load(true, MLSort::Security);

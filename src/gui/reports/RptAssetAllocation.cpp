@@ -10,10 +10,10 @@
 #include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/ReportStatus.h"
-#include "gui/base/TableStyle.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/portfolios/PfDirectory.h"
 #include "gui/reports/ReportPrint.h"
+#include "gui/reports/ReportWindow.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -98,31 +98,23 @@ TfrmRptAssetAllocation::TfrmRptAssetAllocation(QWidget* parent) : QDialog(parent
     setModal(true);
 
     auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu(QStringLiteral("&File"));
-    mmPrinterSetup = file->addAction(QStringLiteral("Printer Set&up..."));
-    mmPrintPreview = file->addAction(QStringLiteral("Print Pre&view"));
-    mmPrint = file->addAction(QStringLiteral("&Print..."));
-    mmPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    file->addSeparator();
-    mmClose = file->addAction(QStringLiteral("&Close"));
-    mmClose->setShortcut(Qt::Key_Escape);
+    const ReportFileMenu file = addReportFileMenu(this, menu);
+    mmPrinterSetup = file.mmPrinterSetup;
+    mmPrintPreview = file.mmPrintPreview;
+    mmPrint = file.mmPrint;
+    mmClose = file.mmClose;
     QMenu* options = menu->addMenu(QStringLiteral("&Options"));
     mmChangeActivePf = options->addAction(QStringLiteral("Change Active Portfolio..."));
     mmMultiplePfs = options->addAction(QStringLiteral("Select Multiple Portfolios..."));
-    for (QAction* a : {mmPrinterSetup, mmPrintPreview, mmPrint, mmClose, mmChangeActivePf, mmMultiplePfs})
+    for (QAction* a : {mmChangeActivePf, mmMultiplePfs})
         addAction(a);
 
     toolBar = new QToolBar(this);
-    const auto button = [this](QAction* a, const QString& text, const QString& hint) {
-        auto* b = toolBar->addAction(text);
-        b->setToolTip(hint);
-        connect(b, &QAction::triggered, a, &QAction::trigger);
-    };
-    button(mmPrintPreview, QStringLiteral("Preview"), QStringLiteral("Print Preview"));
-    button(mmPrint, QStringLiteral("Print"), QStringLiteral("Print Report"));
+    addToolButton(toolBar, mmPrintPreview, QStringLiteral("Preview"), QStringLiteral("Print Preview"));
+    addToolButton(toolBar, mmPrint, QStringLiteral("Print"), QStringLiteral("Print Report"));
     toolBar->addSeparator();
-    button(mmChangeActivePf, QStringLiteral("Portfolio"), QStringLiteral("Change Active Portfolio"));
-    button(mmMultiplePfs, QStringLiteral("Multiple"), QStringLiteral("Select Multiple Portfolios"));
+    addToolButton(toolBar, mmChangeActivePf, QStringLiteral("Portfolio"), QStringLiteral("Change Active Portfolio"));
+    addToolButton(toolBar, mmMultiplePfs, QStringLiteral("Multiple"), QStringLiteral("Select Multiple Portfolios"));
 
     lblPortfolio = new QLabel(this);
     lblPortfolio->setObjectName(QStringLiteral("lblPortfolio"));
@@ -145,15 +137,10 @@ TfrmRptAssetAllocation::TfrmRptAssetAllocation(QWidget* parent) : QDialog(parent
 
     model_ = new AssetAllocationModel(this);
     OvcTableAssetAllocation = new QTableView(this);
-    OvcTableAssetAllocation->setObjectName(QStringLiteral("OvcTableAssetAllocation"));
-    OvcTableAssetAllocation->setModel(model_);
-    OvcTableAssetAllocation->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    OvcTableAssetAllocation->setSelectionMode(QAbstractItemView::SingleSelection);
-    OvcTableAssetAllocation->verticalHeader()->hide();
+    setupReportGrid(OvcTableAssetAllocation, model_, QStringLiteral("OvcTableAssetAllocation"));
     OvcTableAssetAllocation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OvcTableAssetAllocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OvcTableAssetAllocation->setWordWrap(false);
-    ApplyReportTableOptions(OvcTableAssetAllocation);
     const int rowH = OvcTableAssetAllocation->fontMetrics().height() + 6;
     OvcTableAssetAllocation->verticalHeader()->setDefaultSectionSize(rowH);
     const int widths[] = {190, 80, 120};
@@ -223,16 +210,7 @@ TfrmRptAssetAllocation::TfrmRptAssetAllocation(QWidget* parent) : QDialog(parent
                              QString::fromLatin1(AssetAllocationLayout::jobTitle), false, true, false},
         AssetAllocationLayout::pageSetup(), [this](bool) { return layout(); });
 
-    connect(mmPrinterSetup, &QAction::triggered, this, [this] { print_->printerSetup(); });
-    connect(mmPrintPreview, &QAction::triggered, this, [this] {
-        print_->printPreview();
-        cbxCategoryTitles->setFocus();
-    });
-    connect(mmPrint, &QAction::triggered, this, [this] {
-        print_->print();
-        cbxCategoryTitles->setFocus();
-    });
-    connect(mmClose, &QAction::triggered, this, &QDialog::accept);
+    connectReportOutput(file, *print_, cbxCategoryTitles);
     connect(mmChangeActivePf, &QAction::triggered, this, &TfrmRptAssetAllocation::changeActivePortfolio);
     connect(mmMultiplePfs, &QAction::triggered, this, &TfrmRptAssetAllocation::selectMultiplePortfolios);
     connect(cbxCategoryTitles, &QComboBox::activated, this, &TfrmRptAssetAllocation::showCategory);

@@ -4,9 +4,9 @@
 #include "core/config/Session.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
-#include "gui/base/TableStyle.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/reports/ReportPrint.h"
+#include "gui/reports/ReportWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -68,14 +68,11 @@ TfrmRptPortfolioCrossRef::TfrmRptPortfolioCrossRef(QWidget* parent) : QDialog(pa
     setModal(true);
 
     auto* menu = new QMenuBar(this);
-    QMenu* file = menu->addMenu(QStringLiteral("&File"));
-    mmPrinterSetup = file->addAction(QStringLiteral("Printer Set&up..."));
-    mmPrintPreview = file->addAction(QStringLiteral("Print Pre&view"));
-    mmPrint = file->addAction(QStringLiteral("&Print..."));
-    mmPrint->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    file->addSeparator();
-    mmClose = file->addAction(QStringLiteral("&Close"));
-    mmClose->setShortcut(Qt::Key_Escape);
+    const ReportFileMenu file = addReportFileMenu(this, menu);
+    mmPrinterSetup = file.mmPrinterSetup;
+    mmPrintPreview = file.mmPrintPreview;
+    mmPrint = file.mmPrint;
+    mmClose = file.mmClose;
     QMenu* options = menu->addMenu(QStringLiteral("&Options"));
     mmOpenAccounts = options->addAction(QStringLiteral("Open Accounts"));
     mmOpenAccounts->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
@@ -89,19 +86,12 @@ TfrmRptPortfolioCrossRef::TfrmRptPortfolioCrossRef(QWidget* parent) : QDialog(pa
         views->addAction(a);
     }
     mmOpenAccounts->setChecked(true);
-    for (QAction* a : {mmPrinterSetup, mmPrintPreview, mmPrint, mmClose, mmOpenAccounts, mmClosedAccounts,
-                       mmAllAccounts})
+    for (QAction* a : {mmOpenAccounts, mmClosedAccounts, mmAllAccounts})
         addAction(a);
 
     toolBar = new QToolBar(this);
-    const auto button = [this](QAction* a, const QString& text, const QString& hint) {
-        auto* b = toolBar->addAction(text);
-        b->setToolTip(hint);
-        connect(b, &QAction::triggered, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-    };
-    button(mmPrintPreview, QStringLiteral("Preview"), QStringLiteral("Print Preview"));
-    button(mmPrint, QStringLiteral("Print"), QStringLiteral("Print Report"));
+    addToolButton(toolBar, mmPrintPreview, QStringLiteral("Preview"), QStringLiteral("Print Preview"));
+    addToolButton(toolBar, mmPrint, QStringLiteral("Print"), QStringLiteral("Print Report"));
 
     auto* title = new QWidget(this);
     auto* tl = new QVBoxLayout(title);
@@ -121,17 +111,11 @@ TfrmRptPortfolioCrossRef::TfrmRptPortfolioCrossRef(QWidget* parent) : QDialog(pa
 
     model_ = new CrossRefModel(this);
     OvcTablePfCrossRef = new QTableView(this);
-    OvcTablePfCrossRef->setObjectName(QStringLiteral("OvcTablePfCrossRef"));
-    OvcTablePfCrossRef->setModel(model_);
-    OvcTablePfCrossRef->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    OvcTablePfCrossRef->setSelectionMode(QAbstractItemView::SingleSelection);
-    OvcTablePfCrossRef->verticalHeader()->hide();
+    setupReportGrid(OvcTablePfCrossRef, model_, QStringLiteral("OvcTablePfCrossRef"));
     OvcTablePfCrossRef->setWordWrap(true);
-    ApplyReportTableOptions(OvcTablePfCrossRef);
     const int twoLines = std::max(33, 2 * OvcTablePfCrossRef->fontMetrics().height() + 6);
     OvcTablePfCrossRef->verticalHeader()->setDefaultSectionSize(twoLines);
     OvcTablePfCrossRef->horizontalHeader()->setFixedHeight(twoLines);
-    OvcTablePfCrossRef->horizontalHeader()->setHighlightSections(false);
     const int widths[] = {254, 88, 100, 130};
     for (int c = 0; c < 4; ++c)
         OvcTablePfCrossRef->setColumnWidth(c, widths[c]);
@@ -184,16 +168,7 @@ TfrmRptPortfolioCrossRef::TfrmRptPortfolioCrossRef(QWidget* parent) : QDialog(pa
                 return nullptr;
             return std::make_unique<CrossReferenceLayout>(model_->reference());
         });
-    connect(mmPrinterSetup, &QAction::triggered, this, [this] { print_->printerSetup(); });
-    connect(mmPrintPreview, &QAction::triggered, this, [this] {
-        print_->printPreview();
-        OvcTablePfCrossRef->setFocus();
-    });
-    connect(mmPrint, &QAction::triggered, this, [this] {
-        print_->print();
-        OvcTablePfCrossRef->setFocus();
-    });
-    connect(mmClose, &QAction::triggered, this, &QDialog::accept);
+    connectReportOutput(file, *print_, OvcTablePfCrossRef);
     connect(mmOpenAccounts, &QAction::triggered, this, [this] { setView(CrossRefView::Open); });
     connect(mmClosedAccounts, &QAction::triggered, this, [this] { setView(CrossRefView::Closed); });
     connect(mmAllAccounts, &QAction::triggered, this, [this] { setView(CrossRefView::All); });

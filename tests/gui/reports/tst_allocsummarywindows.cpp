@@ -10,7 +10,9 @@
 #include "../../support/SessionFixture.h"
 #include "../select/MainFixture.h"
 
+#include "core/base/Progress.h"
 #include "core/config/AppState.h"
+#include "core/masterlist/AllocAssignments.h"
 #include "core/portfolios/ActivePortfolio.h"
 #include "core/portfolios/HoldingsSummary.h"
 #include "core/portfolios/PortfolioDirectory.h"
@@ -41,6 +43,13 @@ using namespace orv::testing;
 
 namespace {
 
+template <typename R>
+void need(const R& r, const char* what)
+{
+    if (!r.ok())
+        qFatal("%s: %s", what, qPrintable(r.message().text));
+}
+
 // Data on today's date, so the windows open with figures.
 void fill(ORVDataModule& d)
 {
@@ -55,8 +64,9 @@ void fill(ORVDataModule& d)
             qFatal("no header");
     }
     for (int c = 1; c <= 2; ++c)
-        store::insertRow(d, store::TableId::MasterListColHdrs,
-                         store::toFields(ColHdrRec{c, QStringLiteral("Column %1").arg(c)}));
+        need(store::insertRow(d, store::TableId::MasterListColHdrs,
+                              store::toFields(ColHdrRec{c, QStringLiteral("Column %1").arg(c)})),
+             "heading");
     for (const char* name : {"ONE", "TWO & CO"}) {
         PortfolioRec p;
         p.ShortName = QString::fromLatin1(name);
@@ -71,7 +81,7 @@ void fill(ORVDataModule& d)
         const int ml = int(orvtest::addML(d, QString::fromLatin1(name), row, row == 3 ? 1 : 0));
         ++row;
         for (int i = 0; i < 3; ++i)
-            testing::seedPriceRow(d, PriceRec{ml, AddWeekdays(day, -i), 10.0 * row, 10.0 * row});
+            need(testing::seedPriceRow(d, PriceRec{ml, AddWeekdays(day, -i), 10.0 * row, 10.0 * row}), "price");
         AssetAllocValueRec v;
         v.MLID = ml;
         for (int cat = 1; cat <= 2; ++cat) {
@@ -82,13 +92,13 @@ void fill(ORVDataModule& d)
                 v.Pct[0] = 70;
                 v.Pct[1] = 30;
             }
-            store::insertRow(d, store::TableId::AssetAllocValues, store::toFields(v));
+            need(store::insertRow(d, store::TableId::AssetAllocValues, store::toFields(v)), "values");
         }
         if (row == 4)
             continue;
         for (int pf : {one, two}) {
             orvtest::addTx(d, pf, ml, AddWeekdays(day, -2), QStringLiteral("Buy"), 10.0 * pf);
-            UpdateHoldingsSummary(d, pf, ml);
+            need(UpdateHoldingsSummary(d, pf, ml), "holding");
         }
     }
 }
@@ -180,7 +190,7 @@ private slots:
         // Both portfolios.
         w.choosePortfolios = [&f] {
             for (const char* n : {"ONE", "TWO & CO"})
-                setPfSelected(f.dm(), portfolioByShortName(f.dm(), n)->PfID, true);
+                need(setPfSelected(f.dm(), portfolioByShortName(f.dm(), n)->PfID, true), "selected");
             return true;
         };
         w.mmMultiplePfs->trigger();
@@ -318,7 +328,6 @@ private slots:
         QCOMPARE(w.model()->rowCount(), 2);
     }
 
-    // On the example data the main window starts with.
     void mainWindowCommands()
     {
         MainFixture f;
@@ -329,6 +338,10 @@ private slots:
         QAction* xref = f.main->action(QStringLiteral("mmRptCrossReference"));
         QVERIFY(summary->isEnabled() && alloc->isEnabled() && xref->isEnabled());
         QCOMPARE(xref->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+        // An empty Master List: no summary.
+        summary->trigger();
+        QCOMPARE(sink.texts(), QStringList{"No entries in table."});
+        QVERIFY(f.seen.isEmpty());
 
         appState().ActivePfID = -1;
         for (QAction* cmd : {alloc, xref}) {
@@ -340,7 +353,9 @@ private slots:
             QCOMPARE(f.seen, QStringList{"frmPfDirectory"});
         }
 
-        SelectActivePortfolio(f.dm(), appState(), store::portfolios(f.dm()).front().ShortName);
+        fill(f.dm());
+        f.main->LoadGrid();
+        SelectActivePortfolio(f.dm(), appState(), QStringLiteral("ONE"));
         sink.shown.clear();
         f.main->setActiveCell(90, 0);  // a blank cell
         xref->trigger();
