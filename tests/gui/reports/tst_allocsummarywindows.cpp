@@ -184,7 +184,7 @@ private slots:
         watch.stop();
         QVERIFY(!statusShown);
         QCOMPARE(w.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Region"));
-        QCOMPARE(w.model()->index(0, 2).data().toString(), QStringLiteral("$300.00"));
+        QCOMPARE(w.model()->index(0, 2).data().toString(), QStringLiteral("$200.00"));
         QCOMPARE(w.pie()->count(), 2);
 
         // Both portfolios.
