@@ -10,7 +10,10 @@
 #include "gui/reports/ReportPrint.h"
 #include "gui/reports/ReportWindow.h"
 
+#include "core/base/Format.h"
+
 #include <QAction>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -96,7 +99,15 @@ TfrmMasterListSummary::TfrmMasterListSummary(QWidget* parent) : QDialog(parent)
     OvcTableMLSummary->setWordWrap(false);
     OvcTableMLSummary->verticalHeader()->setDefaultSectionSize(18);
     OvcTableMLSummary->horizontalHeader()->setFixedHeight(35);
-    const int widths[] = {130, 62, 80, 50, 66, 76, 76, 76};
+    // The three date columns hold a whole date in the font in use; the name
+    // column takes what the fixed width leaves.
+    const QFontMetrics fm = OvcTableMLSummary->fontMetrics();
+    const int date = std::max(76, fm.horizontalAdvance(fmtDate(dayFromDate(QDate(2026, 9, 28)))) + 12);
+    int widths[] = {0, 58, 76, 44, 62, date, date, date};
+    int rest = kDesignWidth - 8 - OvcTableMLSummary->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+    for (int c = 1; c < MLSummary::columnCount; ++c)
+        rest -= widths[c];
+    widths[0] = std::max(100, rest);
     for (int c = 0; c < MLSummary::columnCount; ++c)
         OvcTableMLSummary->setColumnWidth(c, widths[c]);
 
