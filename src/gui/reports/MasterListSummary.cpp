@@ -102,8 +102,8 @@ TfrmMasterListSummary::TfrmMasterListSummary(QWidget* parent) : QDialog(parent)
     // The three date columns hold a whole date in the font in use; the name
     // column takes what the fixed width leaves.
     const QFontMetrics fm = OvcTableMLSummary->fontMetrics();
-    const int date = std::max(76, fm.horizontalAdvance(fmtDate(dayFromDate(QDate(2026, 9, 28)))) + 12);
-    int widths[] = {0, 58, 76, 44, 62, date, date, date};
+    const int date = std::max(76, fm.horizontalAdvance(fmtDate(dayFromDate(QDate(2026, 9, 28)))) + 7);
+    int widths[] = {0, 54, 64, 40, 56, date, date, date};
     int rest = kDesignWidth - 8 - OvcTableMLSummary->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
     for (int c = 1; c < MLSummary::columnCount; ++c)
         rest -= widths[c];
