@@ -27,8 +27,10 @@ QString schemaOf(TableId id)
 
 QSet<QString>& openPaths()
 {
-    static QSet<QString> paths;
-    return paths;
+    // Never destroyed: a module still open when the program exits closes from a
+    // static destructor that may run after this set's would have.
+    static auto* paths = new QSet<QString>;
+    return *paths;
 }
 
 QString canonicalDir(const QString& dir)
