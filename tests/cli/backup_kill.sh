@@ -52,6 +52,36 @@ whole() {
     fi
 }
 
+# kill_all NAME FRESH OUTCOME MS SYSCALLS ARGS...: orvane-cli ARGS killed at
+# sampled calls of each of SYSCALLS (the first, the last and evenly between)
+# and after random delays within MS; FRESH prepares each run and OUTCOME judges
+# what the kill left.
+kill_all() {
+    local name=$1 fresh=$2 outcome=$3 span=$4 calls=$5 sc total n i
+    shift 5
+    for sc in $calls; do
+        $fresh
+        total=$(strace -f -e trace="$sc" -o "$work/trace" "$cli" "$@" >/dev/null 2>&1;
+                grep -c "^[0-9]* *$sc(" "$work/trace")
+        [ "${total:-0}" -gt 0 ] || continue
+        local points=()
+        for ((i = 0; i < samples; i++)); do
+            points+=($((1 + (total - 1) * i / (samples > 1 ? samples - 1 : 1))))
+        done
+        for n in $(printf '%s\n' "${points[@]}" | sort -nu); do
+            $fresh
+            (strace -f -o /dev/null -e trace="$sc" -e inject="$sc:signal=KILL:when=$n" "$cli" "$@"; true) \
+                >/dev/null 2>&1
+            $outcome "$name $sc#$n/$total"
+        done
+    done
+    for ((i = 0; i < trials; i++)); do
+        $fresh
+        killed_after "$span" "$cli" "$@"
+        $outcome "$name killed at random #$i (of $span ms)"
+    done
+}
+
 # ---- data: the old set (example data) and a new set (changed) in an archive
 mkdir -p "$work/user" "$work/archives"
 cp -r "$bin/Example Data" "$work/old"
@@ -117,30 +147,7 @@ fresh_restore
 restore_ms=$(ms_of "$cli" "${restore_cmd[@]}")
 [ "$(digest "$work/killed")" = "$new" ] || fail "the unkilled restore does not give the new set"
 
-# the system calls that write, rename, remove or make durable
-for sc in fdatasync rename unlink pwrite64 write; do
-    fresh_restore
-    total=$(strace -f -e trace="$sc" -o "$work/trace" "$cli" "${restore_cmd[@]}" >/dev/null 2>&1;
-            grep -c "^[0-9]* *$sc(" "$work/trace")
-    [ "${total:-0}" -gt 0 ] || continue
-    points=()
-    for ((i = 0; i < samples; i++)); do
-        points+=($((1 + (total - 1) * i / (samples > 1 ? samples - 1 : 1))))
-    done
-    for n in $(printf '%s\n' "${points[@]}" | sort -nu); do
-        fresh_restore
-        (strace -f -o /dev/null -e trace="$sc" -e inject="$sc:signal=KILL:when=$n" "$cli" "${restore_cmd[@]}"; true) \
-            >/dev/null 2>&1
-        restore_outcome "restore $sc#$n/$total"
-    done
-done
-
-# random moments: the restore killed after a random delay within its run time
-for ((i = 0; i < trials; i++)); do
-    fresh_restore
-    killed_after "$restore_ms" "$cli" "${restore_cmd[@]}"
-    restore_outcome "restore killed at random #$i (of ${restore_ms} ms)"
-done
+kill_all restore fresh_restore restore_outcome "$restore_ms" "fdatasync rename unlink pwrite64 write" "${restore_cmd[@]}"
 
 # ---- backup over the previous archive of its set
 cp "$archive" "$work/previous.zip"
@@ -175,28 +182,7 @@ fresh_backup
 backup_ms=$(ms_of "$cli" "${backup_cmd[@]}")
 cmp -s "$work/bfolder/ORVDataBackupNow01.zip" "$work/previous.zip" && fail "the unkilled backup did not replace set 01"
 
-for sc in fdatasync rename write; do
-    fresh_backup
-    total=$(strace -f -e trace="$sc" -o "$work/trace" "$cli" "${backup_cmd[@]}" >/dev/null 2>&1;
-            grep -c "^[0-9]* *$sc(" "$work/trace")
-    [ "${total:-0}" -gt 0 ] || continue
-    points=()
-    for ((i = 0; i < samples; i++)); do
-        points+=($((1 + (total - 1) * i / (samples > 1 ? samples - 1 : 1))))
-    done
-    for n in $(printf '%s\n' "${points[@]}" | sort -nu); do
-        fresh_backup
-        (strace -f -o /dev/null -e trace="$sc" -e inject="$sc:signal=KILL:when=$n" "$cli" "${backup_cmd[@]}"; true) \
-            >/dev/null 2>&1
-        backup_outcome "backup $sc#$n/$total"
-    done
-done
-
-for ((i = 0; i < trials; i++)); do
-    fresh_backup
-    killed_after "$backup_ms" "$cli" "${backup_cmd[@]}"
-    backup_outcome "backup killed at random #$i (of ${backup_ms} ms)"
-done
+kill_all backup fresh_backup backup_outcome "$backup_ms" "fdatasync rename write" "${backup_cmd[@]}"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
