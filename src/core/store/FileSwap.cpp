@@ -173,7 +173,9 @@ Status swapFiles(const QString& dataDir, const QString& stagingDir, const QList<
 Status finishPendingSwap(const QString& dataDir)
 {
     const QDir data(dataDir);
-    QFile::remove(planPath(dataDir) + QStringLiteral(".tmp"));  // a plan never decided
+    // A plan never decided; looked for first, so an ordinary open removes nothing.
+    if (const QString undecided = planPath(dataDir) + QStringLiteral(".tmp"); QFileInfo::exists(undecided))
+        QFile::remove(undecided);
     QFile f(planPath(dataDir));
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))

@@ -60,8 +60,9 @@ TfrmFTPUpdate::TfrmFTPUpdate(QWidget* parent) : QDialog(parent)
     lay->addLayout(grid);
     lay->addLayout(buttons);
     lay->addWidget(stb_);
-    lay->setContentsMargins(12, 12, 12, 0);
-    setMinimumWidth(380);
+    lay->setContentsMargins(16, 16, 16, 0);
+    lay->setSpacing(12);
+    setMinimumWidth(420);
 
     // Nothing is downloaded by the program: the download figures stay hidden.
     lblDownloadVersion_->hide();
