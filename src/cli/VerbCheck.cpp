@@ -5,6 +5,7 @@
 #include "core/config/Paths.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataLock.h"
+#include "core/store/FileSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,10 @@ int runCheck(Context& ctx)
     // first), so nobody else may have them open.
     store::DataLock lock;
     if (Status st = lock.acquire(dir); !st)
+        return fail(ctx, st.message().text);
+    // A restore a crash cut short is finished first, as every open does: the
+    // files checked are then one set.
+    if (Status st = store::finishPendingSwap(dir); !st)
         return fail(ctx, st.message().text);
     const QList<store::FileCheck> checks = store::checkTableFiles(dir);
     QList<QStringList> rows;

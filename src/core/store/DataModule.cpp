@@ -2,6 +2,7 @@
 
 #include "core/store/DataFiles.h"
 #include "core/store/DataLock.h"
+#include "core/store/FileSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +27,10 @@ QString schemaOf(TableId id)
 
 QSet<QString>& openPaths()
 {
-    static QSet<QString> paths;
-    return paths;
+    // Never destroyed: a module still open when the program exits closes from a
+    // static destructor that may run after this set's would have.
+    static auto* paths = new QSet<QString>;
+    return *paths;
 }
 
 QString canonicalDir(const QString& dir)
@@ -299,6 +302,10 @@ Status ORVDataModule::openDatabase()
         return Status::success();
     if (dataPath_.isEmpty())
         return Message::error(QStringLiteral("No data folder is chosen."));
+    // A restore of the table files that a crash interrupted is finished first,
+    // so the files opened below are all of the old set or all of the new one.
+    if (Status st = store::finishPendingSwap(dataPath_); !st)
+        return st;
     const QDir dir(dataPath_);
     auto fileOf = [&](const TableDef& d) { return dir.filePath(tableFileName(d.name)); };
     for (const auto& d : tableDefs()) {

@@ -2,6 +2,7 @@
 
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
+#include "core/config/ConfigFile.h"
 #include "core/masterlist/Grid.h"
 #include "core/masterlist/MasterListService.h"
 #include "core/portfolios/ActivePortfolio.h"
@@ -490,6 +491,17 @@ void TfrmMain::mmEraseTableClick()
         MessageDlgCtr(erased.message());
 }
 
+void TfrmMain::reloadAfterRestore()
+{
+    ConfigLoad cfg = ReadConfig(appState().UserPath + QLatin1String(kConfigFileName), formats().FmtDate);
+    appState().Config = cfg.record;
+    reloadAfterTableExchange();
+    updateCommandStates();
+    refreshStatusBar();
+    if (cfg.warning)
+        MessageDlgCtr(*cfg.warning);
+}
+
 void TfrmMain::reloadAfterTableExchange()
 {
     AppState& s = appState();
@@ -598,6 +610,8 @@ void TfrmMain::runShowHandler()
         } else {
             dataOpen_ = true;
             warnTemplates_ = opened.value();
+            if (runStartupBackup)
+                runStartupBackup(splash_);
         }
     }
     // Headings, sheet and account display (show steps 5 and 6).
@@ -673,7 +687,8 @@ void TfrmMain::updateCommandStates()
         const QString name = a->objectName();
         const bool needsNoData = name == QLatin1String("mmSaveWindowPositions") ||
                                  name == QLatin1String("mmSetNewDataPath") || name == QLatin1String("mmExit") ||
-                                 name.startsWith(QLatin1String("mmAbout")) || name == QLatin1String("mmWelcome");
+                                 name.startsWith(QLatin1String("mmAbout")) || name == QLatin1String("mmWelcome") ||
+                                 name == QLatin1String("mmUpdate");
         a->setEnabled(available && (dataOpen_ || needsNoData));
     }
     // The account views work only while the account status is displayed.

@@ -62,6 +62,12 @@ public:
     bool requirePortfolio();
     // Opens the Portfolio Directory; set by the portfolio windows' installer.
     std::function<void()> openPortfolioDirectory;
+    // The automatic backup run at start-up once the data are open (set by the
+    // backup window's installer); the splash screen shows its progress.
+    std::function<void(SplashScreen* splash)> runStartupBackup;
+    // After the data and settings were restored: the settings record is read
+    // again and the sheet, headings, account marks, menus and status bar rebuilt.
+    void reloadAfterRestore();
     // Reloads the sheet after entries changed, and the account marks after
     // portfolios, transactions or holdings changed.
     void LoadHeadings();

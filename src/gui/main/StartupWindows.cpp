@@ -4,12 +4,14 @@
 #include "OrvVersion.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -54,13 +56,40 @@ SplashScreen::SplashScreen(QWidget* parent)
     lay->addWidget(version);
     status_ = new QLabel(frame);
     lay->addWidget(status_);
-    setFixedSize(420, 300);
+    backupFile_ = new QLabel(frame);
+    backupItem_ = new QProgressBar(frame);
+    backupTotal_ = new QProgressBar(frame);
+    for (QProgressBar* b : {backupItem_, backupTotal_}) {
+        b->setRange(0, 100);
+        b->setMaximumHeight(12);
+        b->setTextVisible(false);
+    }
+    lay->addWidget(backupFile_);
+    lay->addWidget(backupItem_);
+    lay->addWidget(backupTotal_);
+    backupFile_->hide();
+    backupItem_->hide();
+    backupTotal_->hide();
+    setFixedSize(420, 340);
 }
 
 void SplashScreen::setStatus(const QString& text)
 {
     status_->setText(text);
     status_->repaint();
+}
+
+void SplashScreen::showBackupProgress(const QString& caption, const QString& file, int filePercent, int totalPercent)
+{
+    if (status_->text() != caption)
+        setStatus(caption);
+    backupFile_->show();
+    backupItem_->show();
+    backupTotal_->show();
+    backupFile_->setText(file);
+    backupItem_->setValue(filePercent);
+    backupTotal_->setValue(totalPercent);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 TfrmWelcome::TfrmWelcome(bool showWelcome, QWidget* parent) : QDialog(parent)

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 
 namespace orv {
 
@@ -14,9 +15,15 @@ class SplashScreen : public QWidget {
 public:
     explicit SplashScreen(QWidget* parent = nullptr);
     void setStatus(const QString& text);  // progress of start-up work (backup check)
+    // The automatic backup's panels: its caption, the current file and two bars
+    // (the file, the whole archive); shown from the first call.
+    void showBackupProgress(const QString& caption, const QString& file, int filePercent, int totalPercent);
 
 private:
     QLabel* status_;
+    QLabel* backupFile_ = nullptr;
+    QProgressBar* backupItem_ = nullptr;
+    QProgressBar* backupTotal_ = nullptr;
 };
 
 class TfrmWelcome : public QDialog {

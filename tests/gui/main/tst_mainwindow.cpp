@@ -177,8 +177,8 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogsSeen_, QStringList{QStringLiteral("frmWelcome")});
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral(" Col:Row  1:1"));
         QVERIFY(w.action(QStringLiteral("mmExit"))->isEnabled());
-        QVERIFY2(!w.action(QStringLiteral("mmBackupRestore"))->isEnabled(), "its window is not there yet");
-        QVERIFY(!w.action(QStringLiteral("sbtnBackupRestore"))->isEnabled());
+        QVERIFY2(!w.action(QStringLiteral("mmAutoDownload"))->isEnabled(), "its window is not there yet");
+        QVERIFY(!w.action(QStringLiteral("sbtnAutoDownload"))->isEnabled());
         // The buttons of commands without a window look disabled, the others not.
         QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmGraphSelected")))->isEnabled());
         QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmAutoDownload")))->isEnabled());
