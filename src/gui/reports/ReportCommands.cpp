@@ -1,10 +1,12 @@
 // The main window's report commands: Reports > Portfolio &Summary and its speed
-// button (also reached from the Transactions window's "Portfolio Su&mmary").
+// button (also reached from the Transactions window's "Portfolio Su&mmary"), and
+// Reports > Portfolio-Security C&ost Basis and its speed button.
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "gui/main/Commands.h"
 #include "gui/main/MainWindow.h"
 #include "gui/reports/RptPortfolioSummary.h"
+#include "gui/reports/CostBasis.h"
 
 #include <QApplication>
 
@@ -22,6 +24,14 @@ static void installReportCommands(TfrmMain& main)
         if (!fromWindow && !main.requirePortfolio())
             return;
         TfrmRptPortfolioSummary w(fromWindow, fromWindow ? modal : static_cast<QWidget*>(&main));
+        w.exec();
+    });
+    // Reports > Portfolio-Security C&ost Basis: the entry of the sheet's active
+    // cell in the active portfolio.
+    main.provideCommand(QStringLiteral("mmRptCostBasis"), [&main] {
+        if (!session::dataModule() || !main.requirePortfolio() || !main.requireEntry())
+            return;
+        TfrmCostBasis w(appState().CurMLID, &main);
         w.exec();
     });
 }
