@@ -1,5 +1,6 @@
 #include "gui/reports/CostBasis.h"
 
+#include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "core/portfolios/PortfolioDirectory.h"
@@ -13,6 +14,7 @@
 #include "gui/reports/ReportPrint.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,11 +22,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -142,13 +147,19 @@ TfrmCostBasis::TfrmCostBasis(int mlID, QWidget* parent) : QDialog(parent), mlID_
     OvcTableCostBasis->setWordWrap(false);
     ApplyReportTableOptions(OvcTableCostBasis);
     OvcTableCostBasis->verticalHeader()->setDefaultSectionSize(OvcTableCostBasis->fontMetrics().height() + 6);
-    // A date ("12/31/2024"), the longest label and figures in the millions keep
-    // their whole text.
-    const int widths[] = {82, 118, 96, 80, 92, 96, 96, 80, 104, 96};
+    // Each column keeps its widest text whole: a date with the longest month
+    // name, the longest label, figures in the millions.
+    const QFontMetrics fm = OvcTableCostBasis->fontMetrics();
+    const QStringList widest{fmtDate(dayFromDate(QDate(2026, 9, 28))), QStringLiteral("Reinvest CapGain "),
+                             QStringLiteral("$9,999,999.99"), QStringLiteral("99,999.999"),
+                             QStringLiteral("-999,999.9999"), QStringLiteral("9,999,999.9999"),
+                             QStringLiteral("$99,999,999.99"), QStringLiteral("99,999.999"),
+                             QStringLiteral("$9,999,999.99"), QStringLiteral("-$9,999,999.99")};
     int total = 0;
     for (int c = 0; c < CostBasis::columnCount; ++c) {
-        OvcTableCostBasis->setColumnWidth(c, widths[c]);
-        total += widths[c];
+        const int w = std::max(fm.horizontalAdvance(widest[c]), fm.horizontalAdvance(CostBasis::headings()[c])) + 14;
+        OvcTableCostBasis->setColumnWidth(c, w);
+        total += w;
     }
 
     stbCostBasis = new QStatusBar(this);
@@ -165,7 +176,7 @@ TfrmCostBasis::TfrmCostBasis(int mlID, QWidget* parent) : QDialog(parent), mlID_
     lay->addWidget(lblPortfolio);
     lay->addWidget(OvcTableCostBasis, 1);
     lay->addWidget(stbCostBasis);
-    resize(total + 12 + OvcTableCostBasis->frameWidth() * 2 + 20, 460);
+    resize(total + 12 + OvcTableCostBasis->frameWidth() * 2 + OvcTableCostBasis->verticalScrollBar()->sizeHint().width(), 520);
 
     print_ = std::make_unique<ReportPrint>(
         this,

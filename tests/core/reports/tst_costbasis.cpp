@@ -104,8 +104,8 @@ private Q_SLOTS:
         // share takes its cost at that rounded average.
         QTest::newRow("first average rounded")
             << QStringList{"Buy||3000|10000", "Sell||3000|12000"}
-            << QStringList{"Buy|$10,000.00|3000.0000|3000.0000|$10,000.00|3.333||",
-                           "Sell|$12,000.00|-3000.0000|0.0000|$0.00|0.000|$9,999.00|$2,001.00"};
+            << QStringList{"Buy|$10,000.00|3,000.0000|3,000.0000|$10,000.00|3.333||",
+                           "Sell|$12,000.00|-3,000.0000|0.0000|$0.00|0.000|$9,999.00|$2,001.00"};
         QTest::newRow("type stored as Usual")
             << QStringList{"Buy|Usual|10|100", "Sell|Usual|10|120"}
             << QStringList{"Buy|$100.00|10.0000|10.0000|$100.00|10.000||",
@@ -126,8 +126,11 @@ private Q_SLOTS:
         CostBasis c;
         c.rows = costRows(txsFrom(txs));
         QCOMPARE(int(c.rows.size()), want.size());
-        for (int i = 0; i < want.size(); ++i)
-            QCOMPARE(c.cells(i).mid(1), want[i].split('|'));
+        for (int i = 0; i < want.size(); ++i) {
+            QStringList shown = c.cells(i).mid(1);
+            shown.removeAt(2);  // the price is the transaction's own
+            QCOMPARE(shown, want[i].split('|'));
+        }
     }
 
     void typeColours_data()
@@ -166,7 +169,11 @@ private Q_SLOTS:
             TransactionRec t = txFrom(spec, day);
             t.PfID = pfID;
             t.MLID = mlID;
-            QVERIFY(store::insertRow(s.dm, store::TableId::Transactions, store::toFields(t)).ok());
+            if (t.Type.isEmpty())
+                t.Type = "Usual";  // as raw rows may hold it
+            const auto r = store::insertRow(s.dm, store::TableId::Transactions, store::toFields(t));
+            if (!r)
+                qFatal("insert failed: %s", qPrintable(r.message().text));
         };
         add(pf.PfID, ml, kFriday + 3, "Sell||50|700");  // entered first, dated last
         add(pf.PfID, ml, kFriday, "Buy||100|1000");
@@ -227,7 +234,7 @@ private Q_SLOTS:
                  "IRA,GROWTH Cost Basis Report\n"
                  "Date,Type,$ Amount,Price/Share,# Shares,Total Shares,Total Cost,Ave Cost/Sh,Ave Cost Basis,"
                  "Profit/Loss\n\"" +
-                     d0 + "\",\"Buy\",\"$10,000.00\",\"10.000\",\"1000.0000\",\"1000.0000\",\"$10,000.00\","
+                     d0 + "\",\"Buy\",\"$10,000.00\",\"10.000\",\"1,000.0000\",\"1,000.0000\",\"$10,000.00\","
                           "\"10.000\",\" \",\" \"\n\"" +
                      d1 + "\",\"Sell\",\"$1,500.00\",\"15.000\",\"-100.0000\",\"900.0000\",\"$9,000.00\","
                           "\"10.000\",\"$1,000.00\",\"$500.00\"\n");

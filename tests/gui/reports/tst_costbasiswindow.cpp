@@ -75,7 +75,7 @@ public:
         t.MLID = fund;
         t.Date = kMonday + day;
         t.BuySell = side;
-        t.Type = type;
+        t.Type = type.isEmpty() ? QStringLiteral("Usual") : type;
         t.Shares = shares;
         t.Amount = amount;
         if (!store::insertRow(dm(), store::TableId::Transactions, store::toFields(t)))
