@@ -10,6 +10,7 @@
 #include "gui/reports/CostBasis.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QSet>
 
 using namespace orv;
@@ -71,21 +72,30 @@ private slots:
         QCOMPARE(sink.texts(), QStringList{"No data on blank entry."});
         QVERIFY(f.seen.isEmpty());
 
-        // The entry's cell: it becomes the current entry and its report opens
-        // (no transactions: it says so and closes).
+        // The entry's cell: it becomes the current entry and its report opens.
+        TransactionRec t;
+        t.PfID = appState().ActivePfID;
+        t.MLID = ml;
+        t.Date = 45355;
+        t.BuySell = QStringLiteral("Buy");
+        t.Shares = 10;
+        t.Amount = 100;
+        t.Type = QStringLiteral("Usual");
+        QVERIFY(store::insertRow(f.dm(), store::TableId::Transactions, store::toFields(t)).ok());
         f.main->setActiveCell(entryRow, 0);
         sink.shown.clear();
         QString shownFor;
         f.onDialog = [&](QDialog* d) {
             if (auto* w = qobject_cast<TfrmCostBasis*>(d))
-                shownFor = w->lblSecurity->text();
+                shownFor = w->lblSecurity->text() + " " + w->stbPanel->text();
             d->reject();
         };
         cmd->trigger();
         QTRY_VERIFY(!f.seen.isEmpty());
         QCOMPARE(f.seen, QStringList{"frmCostBasis"});
         QCOMPARE(appState().CurMLID, ml);
-        QCOMPARE(shownFor, QStringLiteral("CBCMD long"));
+        QCOMPARE(shownFor, QStringLiteral("CBCMD long current value:  $0.00"));  // no prices
+        QVERIFY(sink.shown.isEmpty());
     }
 };
 
