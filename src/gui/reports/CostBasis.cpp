@@ -3,7 +3,6 @@
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
-#include "core/portfolios/PortfolioDirectory.h"
 #include "core/reports/PageFile.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -109,18 +108,11 @@ TfrmCostBasis::TfrmCostBasis(int mlID, QWidget* parent) : QDialog(parent), mlID_
         addAction(a);
 
     toolBar = new QToolBar(this);
-    const auto button = [this](QAction* a, const QString& hint) {
-        auto* b = new QAction(a->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), this);
-        b->setToolTip(hint);
-        connect(b, &QAction::triggered, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-        toolBar->addAction(b);
-    };
-    button(mmPrintPreview, QStringLiteral("Print Preview"));
-    button(mmPrint, QStringLiteral("Print Report"));
+    addReportButton(toolBar, mmPrintPreview, QStringLiteral("Print Preview"));
+    addReportButton(toolBar, mmPrint, QStringLiteral("Print Report"));
     toolBar->addSeparator();
-    button(mmExport, QStringLiteral("Export To Spreadsheet"));
-    button(mmChangeActivePf, QStringLiteral("Change Active Portfolio"));
+    addReportButton(toolBar, mmExport, QStringLiteral("Export To Spreadsheet"));
+    addReportButton(toolBar, mmChangeActivePf, QStringLiteral("Change Active Portfolio"));
 
     lblSecurity = new QLabel(this);
     lblSecurity->setObjectName(QStringLiteral("lblSecurity"));
@@ -283,21 +275,7 @@ std::unique_ptr<report::LayoutEvents> TfrmCostBasis::layout(bool multiple)
     if (!dm)
         return nullptr;
     if (multiple) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const Status cleared = ClearPfSelections(*dm);
-        QGuiApplication::restoreOverrideCursor();
-        bool chosen = false;
-        if (!cleared) {
-            MessageDlgCtr(cleared.message());
-        } else if (choosePortfolios) {
-            chosen = choosePortfolios();
-        } else {
-            TfrmPfDirectory dir(TfrmPfDirectory::Mode::Multiple, this);
-            dir.hideIssueButtons();
-            chosen = dir.exec() == QDialog::Accepted;
-        }
-        std::vector<PortfolioRec> pfs = chosen ? selectedPortfolios(*dm) : std::vector<PortfolioRec>{};
-        if (!pfs.empty()) {
+        if (std::vector<PortfolioRec> pfs = markPortfoliosForJob(this, choosePortfolios); !pfs.empty()) {
             auto error = std::make_shared<Status>();
             auto l = CostBasisLayout::forPortfolios(*dm, std::move(pfs), mlID_, error);
             if (!error->ok())
