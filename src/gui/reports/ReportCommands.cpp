@@ -1,11 +1,13 @@
 // The main window's report commands: Reports > Portfolio &Summary and its speed
 // button (also reached from the Transactions window's "Portfolio Su&mmary"), and
-// Reports > Portfolio &Gain/Loss and its speed button.
+// Reports > Portfolio &Gain/Loss and Portfolio-Security C&ost Basis with their
+// speed buttons.
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
 #include "gui/main/Commands.h"
 #include "gui/main/MainWindow.h"
 #include "gui/reports/RptPortfolioSummary.h"
+#include "gui/reports/CostBasis.h"
 #include "gui/reports/RptValueBetweenDates.h"
 
 #include <QApplication>
@@ -30,6 +32,14 @@ static void installReportCommands(TfrmMain& main)
         if (!session::dataModule() || !main.requirePortfolio())
             return;
         TfrmRptValueBetweenDates w(&main);
+        w.exec();
+    });
+    // Reports > Portfolio-Security C&ost Basis: the entry of the sheet's active
+    // cell in the active portfolio.
+    main.provideCommand(QStringLiteral("mmRptCostBasis"), [&main] {
+        if (!session::dataModule() || !main.requirePortfolio() || !main.requireEntry())
+            return;
+        TfrmCostBasis w(appState().CurMLID, &main);
         w.exec();
     });
 }

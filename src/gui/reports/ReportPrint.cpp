@@ -2,19 +2,25 @@
 
 #include "core/config/AppState.h"
 #include "core/reports/LayoutStatus.h"
+#include "core/config/Session.h"
+#include "core/portfolios/PortfolioDirectory.h"
+#include "core/store/Records.h"
 #include "core/reports/PageFile.h"
 #include "core/reports/TextRender.h"
 #include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/base/ReportStatus.h"
+#include "gui/portfolios/PfDirectory.h"
 #include "gui/reports/PrintDialog.h"
 #include "gui/reports/PrintPreview.h"
 #include "print/PagePainter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QToolBar>
 
 namespace orv {
 
@@ -152,6 +158,36 @@ void ReportPrint::print()
     dlg.chkboxMultiplePfs->setChecked(false);
     if (multiple && afterMultiple)
         afterMultiple();
+}
+
+std::vector<PortfolioRec> markPortfoliosForJob(QWidget* window, const std::function<bool()>& choose)
+{
+    ORVDataModule* dm = session::dataModule();
+    if (!dm)
+        return {};
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status cleared = ClearPfSelections(*dm);
+    QGuiApplication::restoreOverrideCursor();
+    bool chosen = false;
+    if (!cleared) {
+        MessageDlgCtr(cleared.message());
+    } else if (choose) {
+        chosen = choose();
+    } else {
+        TfrmPfDirectory dir(TfrmPfDirectory::Mode::Multiple, window);
+        dir.hideIssueButtons();
+        chosen = dir.exec() == QDialog::Accepted;
+    }
+    return chosen ? selectedPortfolios(*dm) : std::vector<PortfolioRec>{};
+}
+
+void addReportButton(QToolBar* bar, QAction* item, const QString& hint)
+{
+    auto* b = new QAction(item->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), bar);
+    b->setToolTip(hint);
+    QObject::connect(b, &QAction::triggered, item, &QAction::trigger);
+    QObject::connect(item, &QAction::changed, b, [item, b] { b->setEnabled(item->isEnabled()); });
+    bar->addAction(b);
 }
 
 }  // namespace orv

@@ -10,10 +10,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QAction;
+class QToolBar;
 class QWidget;
 
 namespace orv {
+
+struct PortfolioRec;
 
 class ReportPrint {
 public:
@@ -58,5 +63,15 @@ private:
     report::PageSetup setup_;
     LayoutFactory layout_;
 };
+
+// The portfolios of a several-portfolio job: every mark is cleared, the user
+// marks portfolios in the Portfolio Directory (or `choose`, a test's answer,
+// does), and the marked ones come back in short-name order; nothing when the
+// user cancels or marks none.
+std::vector<PortfolioRec> markPortfoliosForJob(QWidget* window, const std::function<bool()>& choose);
+
+// A tool button of a report window: runs the menu item and follows its
+// enabled state, with the hint as its tool tip.
+void addReportButton(QToolBar* bar, QAction* item, const QString& hint);
 
 }  // namespace orv

@@ -113,18 +113,11 @@ TfrmRptPortfolioSummary::TfrmRptPortfolioSummary(bool fromTransactions, QWidget*
         addAction(a);
 
     toolBar = new QToolBar(this);
-    const auto button = [this](QAction* a, const QString& hint) {
-        auto* b = new QAction(a->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), this);
-        b->setToolTip(hint);
-        connect(b, &QAction::triggered, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-        toolBar->addAction(b);
-    };
-    button(mmPrintPreview, QStringLiteral("Print Preview"));
-    button(mmPrint, QStringLiteral("Print Report"));
+    addReportButton(toolBar, mmPrintPreview, QStringLiteral("Print Preview"));
+    addReportButton(toolBar, mmPrint, QStringLiteral("Print Report"));
     toolBar->addSeparator();
-    button(mmChangeActivePf, QStringLiteral("Change Active Portfolio"));
-    button(mmChangeDate, QStringLiteral("Change Current Date"));
+    addReportButton(toolBar, mmChangeActivePf, QStringLiteral("Change Active Portfolio"));
+    addReportButton(toolBar, mmChangeDate, QStringLiteral("Change Current Date"));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -304,20 +297,7 @@ std::unique_ptr<report::LayoutEvents> TfrmRptPortfolioSummary::layout(bool multi
     if (!dm)
         return nullptr;
     if (multiple) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const Status cleared = ClearPfSelections(*dm);
-        QGuiApplication::restoreOverrideCursor();
-        bool chosen = false;
-        if (!cleared) {
-            MessageDlgCtr(cleared.message());
-        } else if (choosePortfolios) {
-            chosen = choosePortfolios();
-        } else {
-            TfrmPfDirectory dir(TfrmPfDirectory::Mode::Multiple, this);
-            dir.hideIssueButtons();
-            chosen = dir.exec() == QDialog::Accepted;
-        }
-        std::vector<PortfolioRec> pfs = chosen ? sortedByShortName(selectedPortfolios(*dm)) : std::vector<PortfolioRec>{};
+        std::vector<PortfolioRec> pfs = sortedByShortName(markPortfoliosForJob(this, choosePortfolios));
         if (!pfs.empty()) {
             auto error = std::make_shared<Status>();
             auto l = PortfolioSummaryLayout::forPortfolios(*dm, std::move(pfs), view_, asOf_, error);
