@@ -24,6 +24,7 @@ void installGraphCommands(TfrmMain& main)
             MessageDlgCtr(w.emptyMessage());
             return;
         }
+        w.openPortfolioDirectory = main.openPortfolioDirectory;
         w.exec();
     });
 }

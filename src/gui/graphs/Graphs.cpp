@@ -209,7 +209,7 @@ void TfrmGraphs::buildMenus()
     // built yet: their commands stay unavailable.
     for (QAction* a : {mmPerformancesBetweenDates, mmMPPForMostRecentDate, mmMPPForRightDateLine,
                        mmVolatilityBetweenDates, mmMovAveForMostRecentDate, mmMovAveForRightDateLine, mmPrinterSetup,
-                       mmPrintPreview, mmPrint, mmEditPortfolioDirectory})
+                       mmPrintPreview, mmPrint})
         a->setEnabled(false);
 
     connect(mmExit, &QAction::triggered, this, &QDialog::reject);
@@ -236,6 +236,17 @@ void TfrmGraphs::buildMenus()
         chartORV->replot();
     });
     connect(mmOptions, &QAction::triggered, this, &TfrmGraphs::editOptions);
+    connect(mmEditPortfolioDirectory, &QAction::triggered, this, [this] {
+        if (!openPortfolioDirectory)
+            return;
+        openPortfolioDirectory();
+        // The active portfolio may have changed: the investment page follows it.
+        if (pnlValues->currentIndex() == 1) {
+            computeInvestment();
+            chart_->setTics(&inv_, ticsShown_);
+            chartORV->replot();
+        }
+    });
 
     speedBar = new QToolBar(this);
     speedBar->setObjectName(QStringLiteral("speedBar"));
@@ -245,12 +256,8 @@ void TfrmGraphs::buildMenus()
         b->setToolTip(hint);
         b->setCheckable(checkable);
         b->setEnabled(a->isEnabled());
-        connect(b, &QAction::triggered, a, [a, checkable] {
-            // A checkable menu item takes its check from the command itself.
-            if (checkable && a->isCheckable())
-                a->setChecked(!a->isChecked());
-            a->triggered(a->isChecked());
-        });
+        // The command's own trigger: a checkable menu item toggles its check first.
+        connect(b, &QAction::triggered, a, &QAction::trigger);
         connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
         speedBar->addAction(b);
         return b;
@@ -328,14 +335,14 @@ void TfrmGraphs::buildPanel()
     imgRtDL->setText(QStringLiteral("\u25B2"));
     g->addWidget(imgLtDL, 5, 1);
     g->addWidget(imgRtDL, 5, 3);
-    g->setColumnStretch(0, 2);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(2, 0);
-    g->setColumnStretch(3, 1);
-    g->setColumnStretch(4, 1);
-    g->setColumnStretch(5, 1);
+    // The figures sit together in the middle, the names to their left.
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(6, 1);
+    g->setColumnMinimumWidth(0, 160);
     g->setColumnMinimumWidth(1, 130);
     g->setColumnMinimumWidth(3, 130);
+    g->setColumnMinimumWidth(4, 90);
+    g->setColumnMinimumWidth(5, 80);
     pnlValues->addWidget(page1);
 
     auto* page2 = new QWidget(pnlValues);
@@ -368,6 +375,7 @@ void TfrmGraphs::buildPanel()
     g2->addWidget(lblNoTx, 2, 0, 1, 4);
     btnViewTx = new QPushButton(QStringLiteral("View &Transactions"), page2);
     btnViewTx->setObjectName(QStringLiteral("btnViewTx"));
+    btnViewTx->setMaximumWidth(180);
     g2->addWidget(btnViewTx, 0, 5, 3, 1, Qt::AlignVCenter);
     g2->setColumnStretch(0, 1);
     g2->setColumnStretch(5, 1);
@@ -649,6 +657,9 @@ std::optional<int> TfrmGraphs::pickIssue(bool benchmark)
         TfrmSelectFunds w(this);
         w.setSingleSelect(true);
         w.hideAccountButtons();
+        // One issue is chosen: no buttons that mark many.
+        w.bbtnSelectAll->hide();
+        w.bbtnClearAll->hide();
         w.setWindowTitle(benchmark ? QStringLiteral("Select Benchmark") : QStringLiteral("Select Fund for Comparison"));
         const int current = benchmark ? appState().Config.GraphBenchmarkMLID : appState().Config.GraphComparisonMLID;
         QString prompt = benchmark ? QStringLiteral("Current Benchmark Choice:  ")

@@ -94,6 +94,8 @@ public:
     // file chooser of the Save As commands (empty = cancelled).
     std::function<std::optional<int>(bool benchmark)> chooseIssue;
     std::function<QString(const QString& title, const QString& start, const QString& filter)> chooseFile;
+    // Opens the Portfolio Directory (the main window's).
+    std::function<void()> openPortfolioDirectory;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
