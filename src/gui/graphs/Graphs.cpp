@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -415,6 +416,7 @@ void TfrmGraphs::rebuild()
     if (pnlValues->currentIndex() == 1 || ticsShown_)
         computeInvestment();
     chart_->build(m_, appState().Config.GraphOptions, graphDateFormat(), &inv_, ticsShown_);
+    chart_->setCrosshair(QPointF(-1, -1), false);  // drawn again at the next pointer move
     chartORV->replot();
     chart_->applyScale(m_);
     chartORV->replot();
@@ -499,6 +501,12 @@ void TfrmGraphs::done(int r)
     if (!empty_) {
         saveState();
         viewTx_.reset();
+        // The print work files live only as long as the window.
+        for (const char* name : {"GraphReport.TMP", "Graph.EMF"}) {
+            const QString f = appState().TempPath + QString::fromLatin1(name);
+            if (!appState().TempPath.isEmpty() && QFile::exists(f))
+                QFile::remove(f);
+        }
         SaveWindowPlacement(this, objectName());
     }
     QDialog::done(r);
