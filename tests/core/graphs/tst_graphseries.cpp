@@ -54,6 +54,7 @@ private slots:
     void movingAverage();
     void relativeStrength_data();
     void relativeStrength();
+    void relativeStrengthWithoutBase();
     void margins_data();
     void margins();
     void zoomedExtremes();
@@ -220,6 +221,28 @@ void TestGraphSeries::relativeStrength()
     for (int k = 0; k < n; ++k)
         sum += m.RS.values[std::size_t(n - 1 + 3 - k)];
     QVERIFY(std::abs(m.RSmv1.values[3] - sum / n) < 1e-12);
+}
+
+void TestGraphSeries::relativeStrengthWithoutBase()
+{
+    // A zero benchmark price on the first day gives no base: no series rather than
+    // endless ratios.
+    const auto issueRecs = weekdayPrices(day(2004, 1, 5), day(2007, 12, 31), rising);
+    auto bench = weekdayPrices(day(2004, 1, 5), day(2007, 12, 31), [](int i) { return 50.0 + i; }, 2);
+    const DisplayRange r = displayRange(2006, 2, true);
+    bench[indexOf(bench, r.first)].AdjPrice = 0.0;
+    const GraphModel m = shownModel(issueOf(issueRecs), true, 2006, 2);
+    const Overlap ov = benchmarkOverlap(m.issue.first, m.issue.last, bench);
+    QVERIFY(ov.usable);
+    QVERIFY(graphs::relativeStrength(m.G, bench, ov, r, true).empty());
+    // A benchmark whose prices end before the issue's begin is unusable.
+    const auto early = weekdayPrices(day(2001, 1, 1), day(2003, 12, 31), rising, 2);
+    QVERIFY(!benchmarkOverlap(m.issue.first, m.issue.last, early).usable);
+    GraphModel v = m;
+    const Status st = setView(v, View::RelStrComparison, IssueData{}, issueOf(early));
+    QCOMPARE(st.message().text,
+             QStringLiteral("Benchmark:  No data entered to chart, or data does not overlap selected issue data."));
+    QCOMPARE(v.view, View::Default);
 }
 
 void TestGraphSeries::margins_data()
