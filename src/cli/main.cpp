@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <cstring>
@@ -32,11 +33,17 @@ int main(int argc, char** argv)
     // A PDF is painted, and painting text needs the fonts of a GUI application;
     // the offscreen platform gives them without a display. Other verbs start
     // without QtGui.
-    bool paints = false;
-    for (int i = 1; i < argc; ++i)
+    bool paints = false, charts = false;
+    for (int i = 1; i < argc; ++i) {
         paints = paints || std::strcmp(argv[i], "--pdf") == 0;
+        // The chart is a widget drawn offscreen, which needs the widget application.
+        charts = charts || std::strcmp(argv[i], "--png") == 0 || std::strcmp(argv[i], "--svg") == 0;
+    }
     std::unique_ptr<QCoreApplication> app;
-    if (paints) {
+    if (charts) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else if (paints) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

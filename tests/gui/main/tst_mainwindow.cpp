@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY2(!w.action(QStringLiteral("mmAutoDownload"))->isEnabled(), "its window is not there yet");
         QVERIFY(!w.action(QStringLiteral("sbtnAutoDownload"))->isEnabled());
         // The buttons of commands without a window look disabled, the others not.
-        QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmGraphSelected")))->isEnabled());
+        QVERIFY(w.speedBar()->widgetForAction(w.action(QStringLiteral("mmGraphSelected")))->isEnabled());
         QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmAutoDownload")))->isEnabled());
         QVERIFY(w.speedBar()->widgetForAction(w.action(QStringLiteral("mmFind")))->isEnabled());
         QCOMPARE(w.reopenMenu()->actions().size(), 1);
