@@ -38,7 +38,7 @@ int runCrossRef(Context& ctx)
         session::shutdown();
         return rc;
     };
-    const auto entry = store::masterListByShortName(dm, pos[0]);
+    const auto entry = entryNamed(dm, pos[0]);
     if (!entry)
         return done(fail(ctx, QStringLiteral("No Master List entry is named \"%1\".").arg(pos[0])));
     auto r = computeCrossReference(dm, entry->MLID, CrossRefView(view));
