@@ -580,6 +580,104 @@ Result<bool> DeleteDateRow(ORVDataModule& dm, DateRow& row, Day day, Progress& b
     return *gone;
 }
 
+Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& issues, Progress& bar)
+{
+    for (const IssuePrices& issue : issues)
+        for (const auto& [day, price] : issue.prices) {
+            if (!std::isfinite(price))
+                return Message::error(QStringLiteral("The price is not a number."));
+            if (!priceDateAllowed(day))
+                return futurePriceMessage(day);
+        }
+    Transaction tx(dm);
+    if (!tx.started())
+        return noTransaction();
+    Pass p(dm);
+    for (const IssuePrices& issue : issues) {
+        if (issue.prices.empty())
+            continue;
+        const int mlID = issue.mlID;
+        if (const Status st = readIssue(p, mlID); !st)
+            return st;
+        auto dsbs = readDsbs(p, mlID);
+        if (!dsbs)
+            return dsbs.message();
+        const bool mm = moneyMarketIssue(p, mlID);
+        const History& old = p.rows.h;
+        const PriceDateRange before = prices::GetPriceDateRange(old);
+
+        // The last price of each day; a day already stored updates its first record.
+        std::vector<std::pair<Day, double>> byDay(issue.prices.rbegin(), issue.prices.rend());
+        std::stable_sort(byDay.begin(), byDay.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        byDay.erase(std::unique(byDay.begin(), byDay.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    byDay.end());
+        History& now = p.now;
+        now.clear();
+        now.reserve(old.size() + byDay.size());
+        size_t i = 0;
+        for (const auto& [day, price] : byDay) {
+            while (i < old.size() && old[i].date < day)
+                now.push_back(old[i++]);
+            if (i < old.size() && old[i].date == day) {
+                now.push_back({day, price, price});
+                ++i;
+                while (i < old.size() && old[i].date == day)
+                    now.push_back(old[i++]);
+            } else {
+                now.push_back({day, price, price});
+            }
+        }
+        while (i < old.size())
+            now.push_back(old[i++]);
+
+        const prices::UpdatePlan plan =
+            prices::PlanPriceUpdate(before, prices::GetLatestExDate(*dsbs), byDay.front().first, byDay.back().first);
+        bar.setStatus(plan.kind == prices::UpdatePlan::Kind::FillStretch ? holesStatusText() : fillStatusText());
+        prices::ApplyPlan(now, plan, *dsbs, mm);
+        if (const Status st = writeChanges(p, mlID, p.rows, now, bar); !st)
+            return st;
+    }
+    bar.setStatus(QString());
+    return tx.commit();
+}
+
+Status StoreImportedDistributions(ORVDataModule& dm, int mlID, const std::vector<DistributionRec>& rows,
+                                  Progress& bar)
+{
+    if (rows.empty())
+        return Status::success();
+    Transaction guard(dm);
+    if (!guard.started())
+        return noTransaction();
+    for (DistributionRec r : rows) {
+        r.MLID = mlID;
+        const QVariantMap f = store::toFields(r);
+        QStringList sets;
+        QVariantList binds;
+        for (auto it = f.begin(); it != f.end(); ++it) {
+            sets << it.key() + QStringLiteral(" = ?");
+            binds << it.value();
+        }
+        binds << mlID << double(r.ExDate) << double(r.ExDate);
+        if (const Status st = dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE "
+                                                     "MLID = ? AND %3 ORDER BY rowid LIMIT 1)")
+                                          .arg(dsbTable(), sets.join(QStringLiteral(", ")), QLatin1String(kOnDay)),
+                                      binds);
+            !st)
+            return st;
+        if (dm.changes() == 0)
+            if (const auto id = store::insertRow(dm, TableId::Distributions, f); !id)
+                return id.message();
+    }
+    wrote(dm, TableId::Distributions, mlID);
+    bar.setStatus(fillStatusText());
+    if (const Status st = ResetAndAdjustForDsbs(dm, mlID, bar); !st)
+        return st;
+    bar.setStatus(QString());
+    return guard.commit();
+}
+
 // ---- Adjusted prices ---------------------------------------------------------------
 
 Status RebuildIssue(ORVDataModule& dm, int mlID, Progress& bar, const QString& fillText, const QString& adjustText)
