@@ -76,7 +76,16 @@ QString importDatePattern(FileDateFormat f) { return QLatin1String(row(f).import
 
 QString writeFileDate(Day day, FileDateFormat f, const QLocale& locale)
 {
-    return formatDate(day, exportDatePattern(f), locale);
+    QString pattern = exportDatePattern(f);
+    // The month is written as the first three letters of its name, which the
+    // import matches: a locale's own abbreviation may be longer ("März",
+    // "févr.") and would not fit the date's width.
+    const qsizetype m = pattern.indexOf(QLatin1String("mmm"));
+    if (m >= 0) {
+        const QString month = locale.monthName(dateFromDay(day).month(), QLocale::LongFormat).left(3);
+        pattern.replace(m, 3, QLatin1Char('"') + month + QLatin1Char('"'));
+    }
+    return formatDate(day, pattern, locale);
 }
 
 std::optional<Day> readDateByPositions(QStringView text, const QString& pattern, const QLocale& locale)

@@ -84,8 +84,8 @@ private slots:
             line("aaa", mon, 10),                  // 1: lower case matches
             "",                                     // 2: blank, not counted
             line("ZZZ", mon, 10),                  // 3: unknown
-            line("BBB", mon, 0.0005),              // 4: too small
-            line("LIN", mon, 0.0005),              // 5: linear type takes it
+            "BBB,08-Jan-24,0.0005",                 // 4: too small
+            "LIN,08-Jan-24,0.0005",                 // 5: linear type takes it
             "BBB,13-Jan-24,10",                     // 6: Saturday
             "BBB,09-Jan-24,10,5",                   // 7: a third comma
         };

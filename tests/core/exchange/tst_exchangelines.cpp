@@ -57,8 +57,9 @@ private slots:
         QCOMPARE(d.value_or(0), expected);
     }
 
-    // Every format reads back what it writes, in a locale whose date separator
-    // is not "/" as well; a Saturday or Sunday is refused by the line rule.
+    // Every format reads back what it writes, also in a locale whose date
+    // separator is not "/" and whose month abbreviations are not three letters
+    // ("März"); a Saturday or Sunday is refused by the line rule.
     void writeThenRead_data()
     {
         QTest::addColumn<FileDateFormat>("format");

@@ -23,7 +23,7 @@ QStringList hostileLines()
         ",,,,,,",
         ",,,,,,,,,,,,,,,,,,",
         "AAA" + nul + ",05-Jan-24,1",
-        "AAA,05" + nul + "Jan-24,1",
+        "AAA,0" + nul + "-Jan-24,1",
         "AAA,05-Jan-24,1" + nul,
         "AAA," + QString(100000, 'x') + ",1",
         "AAA,05-Jan-24," + QString(100000, '9'),
@@ -68,13 +68,19 @@ private slots:
         }
         // The seed corpus of the fuzz targets.
         const QDir corpus(QStringLiteral(ORV_TEST_DATA "/../fuzz/corpus"));
+        int files = 0;
         for (const QString& sub : corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            for (const QFileInfo& f : QDir(corpus.filePath(sub)).entryInfoList(QDir::Files))
-                for (const QString& l : *readTextLines(f.filePath())) {
+            for (const QFileInfo& f : QDir(corpus.filePath(sub)).entryInfoList(QDir::Files)) {
+                const auto lines = readTextLines(f.filePath());
+                QVERIFY(lines);
+                ++files;
+                for (const QString& l : *lines) {
                     fuzz::checkLines(l);
                     fuzz::checkDate(l);
                     fuzz::checkTransactionLine(l);
                 }
+            }
+        QVERIFY(files > 0);
     }
 
     // A file of hostile lines with CR-only line ends around two valid ones: the
@@ -131,13 +137,13 @@ private slots:
             f.write(text.toUtf8());
         };
         const QString nul(QChar(0));
-        write(portfolioFileName(), "PF\r" + QString(100000, del) + "\r" + del + del + "\r");
+        write(portfolioFileName(), "PF\r" + QString(100000, del) + "\r" + QString(2, del) + "\r");
         auto tx = [&](const QString& shares, const QString& amount) {
             return QStringList{"PF", "Fund A", "01/02/2024", "Buy", shares, amount, "", "0", "0", "0", "", ""}.join(del);
         };
         const QStringList lines{tx("1", "$10.00"),         tx("1e3", "$1"),         tx("1" + nul, "$1"),
                                 tx(QString(100000, '9'), "$1"), tx("1", "$$"),      tx("", ""),
-                                QString(100000, del),      del + del + del,         tx("2", "$20.00")};
+                                QString(100000, del),      QString(3, del),         tx("2", "$20.00")};
         write(transactionFileName(), lines.join('\r'));
         const auto r = importTransactions(s.dm, dir.path(), false, bar);
         QVERIFY(r);
