@@ -352,19 +352,14 @@ QString noMatchReason(const ImportOptions& o, const QString& id)
     return QStringLiteral("no Master List entry has the %1 \"%2\"").arg(idFieldCaption(o.id), id);
 }
 
-}  // namespace
-
-Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
-                                   Progress& bar)
+// Reads the lines until the end or a cancel: blank lines pass unnoticed, `take`
+// reads each other line and returns why it is skipped (empty: it was taken).
+template <typename F>
+void walkLines(const QStringList& lines, Progress& bar, const QString& status, ImportSummary& sum, F take)
 {
-    const SecurityMatcher matcher(store::masterList(dm), o.id);
-    ImportSummary sum;
-    std::vector<prices::IssuePrices> issues;
-    std::map<int, size_t> slot;
-    bar.setStatus(QStringLiteral("Entering prices..."));
+    bar.setStatus(status);
     bar.setRange(int(std::min<qsizetype>(lines.size(), INT_MAX)));
     LineSteps steps{bar};
-    const int layout = std::clamp(o.layout, 0, kImportPriceLayoutCount - 1);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         if (bar.cancelled()) {
             sum.stopped = true;
@@ -374,26 +369,53 @@ Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, 
         const QString& line = lines[n];
         if (blank(line))
             continue;
-        PriceLine pl = readPriceLine(line, layout, o.date, o.locale);
-        const MasterListRec* e = nullptr;
-        if (pl.reason.isEmpty()) {
-            e = matcher.find(pl.id);
-            if (!e)
-                pl.reason = noMatchReason(o, pl.id);
-            else if (issueTypeOf(e->Type) != IssueType::Linear && !(pl.price > kMinPrice))
-                pl.reason = QStringLiteral("the price is not above 0.0009");
-        }
-        if (!pl.reason.isEmpty()) {
-            sum.skipped.push_back({int(n + 1), line, pl.reason});
-            continue;
-        }
-        auto [it, added] = slot.try_emplace(e->MLID, issues.size());
-        if (added)
-            issues.push_back({e->MLID, {}});
-        issues[it->second].prices.emplace_back(pl.day, pl.price);
-        ++sum.imported;
+        const QString reason = take(line);
+        if (reason.isEmpty())
+            ++sum.imported;
+        else
+            sum.skipped.push_back({int(n + 1), line, reason});
     }
     steps.flush();
+}
+
+// The values read for each security, securities in the order of their first line.
+template <typename T>
+struct PerSecurity {
+    std::vector<std::pair<int, std::vector<T>>> issues;
+    std::map<int, size_t> slot;
+    void add(int mlID, const T& v)
+    {
+        auto [it, added] = slot.try_emplace(mlID, issues.size());
+        if (added)
+            issues.push_back({mlID, {}});
+        issues[it->second].second.push_back(v);
+    }
+};
+
+}  // namespace
+
+Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
+                                   Progress& bar)
+{
+    const SecurityMatcher matcher(store::masterList(dm), o.id);
+    const int layout = std::clamp(o.layout, 0, kImportPriceLayoutCount - 1);
+    ImportSummary sum;
+    PerSecurity<std::pair<Day, double>> read;
+    walkLines(lines, bar, QStringLiteral("Entering prices..."), sum, [&](const QString& line) {
+        const PriceLine pl = readPriceLine(line, layout, o.date, o.locale);
+        if (!pl.reason.isEmpty())
+            return pl.reason;
+        const MasterListRec* e = matcher.find(pl.id);
+        if (!e)
+            return noMatchReason(o, pl.id);
+        if (issueTypeOf(e->Type) != IssueType::Linear && !(pl.price > kMinPrice))
+            return QStringLiteral("the price is not above 0.0009");
+        read.add(e->MLID, {pl.day, pl.price});
+        return QString();
+    });
+    std::vector<prices::IssuePrices> issues;
+    for (auto& [mlID, values] : read.issues)
+        issues.push_back({mlID, std::move(values)});
     if (const Status st = prices::StoreImportedPrices(dm, issues, bar); !st)
         return st.message();
     return sum;
@@ -404,52 +426,29 @@ Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& 
 {
     const SecurityMatcher matcher(store::masterList(dm), o.id);
     ImportSummary sum;
-    std::vector<std::pair<int, std::vector<DistributionRec>>> issues;
-    std::map<int, size_t> slot;
+    PerSecurity<DistributionRec> read;
     std::map<int, PriceDateRange> ranges;
-    bar.setStatus(QStringLiteral("Entering distribution..."));
-    bar.setRange(int(std::min<qsizetype>(lines.size(), INT_MAX)));
-    LineSteps steps{bar};
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        if (bar.cancelled()) {
-            sum.stopped = true;
-            break;
-        }
-        steps.step();
-        const QString& line = lines[n];
-        if (blank(line))
-            continue;
+    walkLines(lines, bar, QStringLiteral("Entering distribution..."), sum, [&](const QString& line) {
         DsbLine dl = readDsbLine(line, o.date, o.locale);
-        const MasterListRec* e = nullptr;
-        if (dl.reason.isEmpty()) {
-            e = matcher.find(dl.id);
-            if (!e) {
-                dl.reason = noMatchReason(o, dl.id);
-            } else if (issueTypeOf(e->Type) == IssueType::Linear) {
-                dl.reason = QStringLiteral("a security of linear type takes no distributions");
-            } else {
-                auto r = ranges.find(e->MLID);
-                if (r == ranges.end())
-                    r = ranges.emplace(e->MLID, GetPriceDateRange(dm, e->MLID)).first;
-                if (!r->second.hasPrices)
-                    dl.reason = QStringLiteral("the security has no prices");
-                else if (dl.rec.ExDate > r->second.last)
-                    dl.reason = QStringLiteral("the ex-date is after the security's last price");
-            }
-        }
-        if (!dl.reason.isEmpty()) {
-            sum.skipped.push_back({int(n + 1), line, dl.reason});
-            continue;
-        }
+        if (!dl.reason.isEmpty())
+            return dl.reason;
+        const MasterListRec* e = matcher.find(dl.id);
+        if (!e)
+            return noMatchReason(o, dl.id);
+        if (issueTypeOf(e->Type) == IssueType::Linear)
+            return QStringLiteral("a security of linear type takes no distributions");
+        auto r = ranges.find(e->MLID);
+        if (r == ranges.end())
+            r = ranges.emplace(e->MLID, GetPriceDateRange(dm, e->MLID)).first;
+        if (!r->second.hasPrices)
+            return QStringLiteral("the security has no prices");
+        if (dl.rec.ExDate > r->second.last)
+            return QStringLiteral("the ex-date is after the security's last price");
         dl.rec.MLID = e->MLID;
-        auto [it, added] = slot.try_emplace(e->MLID, issues.size());
-        if (added)
-            issues.push_back({e->MLID, {}});
-        issues[it->second].second.push_back(dl.rec);
+        read.add(e->MLID, dl.rec);
         sum.distributions.push_back(dl.rec);
-        ++sum.imported;
-    }
-    steps.flush();
+        return QString();
+    });
     // A later line of the same security and ex-date replaced the earlier one.
     std::set<std::pair<int, Day>> seen;
     std::vector<DistributionRec> kept;
@@ -461,7 +460,7 @@ Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& 
     Transaction tx(dm);
     if (!tx.started())
         return Message::error(QStringLiteral("Database error: the transaction could not be started."));
-    for (const auto& [mlID, rows] : issues)
+    for (const auto& [mlID, rows] : read.issues)
         if (const Status st = prices::StoreImportedDistributions(dm, mlID, rows, bar); !st)
             return st.message();
     if (const Status st = tx.commit(); !st)

@@ -424,6 +424,23 @@ bool hasDistributionOn(ORVDataModule& dm, int mlID, Day day)
     return q.next();
 }
 
+// Sets every field of the distribution of `day` to those of r (the
+// ex-date included); dm.changes() then tells whether there was one.
+Status updateDistributionOn(ORVDataModule& dm, const DistributionRec& r, Day day)
+{
+    const QVariantMap f = store::toFields(r);
+    QStringList sets;
+    QVariantList binds;
+    for (auto it = f.begin(); it != f.end(); ++it) {
+        sets << it.key() + QStringLiteral(" = ?");
+        binds << it.value();
+    }
+    binds << r.MLID << double(day) << double(day);
+    return dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE MLID = ? AND %3")
+                       .arg(dsbTable(), sets.join(QStringLiteral(", ")), QLatin1String(kOnDay)),
+                   binds);
+}
+
 // Passes the status texts of the update on and keeps the bar on its row count.
 class StatusOnly final : public Progress {
 public:
@@ -652,22 +669,10 @@ Status StoreImportedDistributions(ORVDataModule& dm, int mlID, const std::vector
         return noTransaction();
     for (DistributionRec r : rows) {
         r.MLID = mlID;
-        const QVariantMap f = store::toFields(r);
-        QStringList sets;
-        QVariantList binds;
-        for (auto it = f.begin(); it != f.end(); ++it) {
-            sets << it.key() + QStringLiteral(" = ?");
-            binds << it.value();
-        }
-        binds << mlID << double(r.ExDate) << double(r.ExDate);
-        if (const Status st = dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE "
-                                                     "MLID = ? AND %3 ORDER BY rowid LIMIT 1)")
-                                          .arg(dsbTable(), sets.join(QStringLiteral(", ")), QLatin1String(kOnDay)),
-                                      binds);
-            !st)
+        if (const Status st = updateDistributionOn(dm, r, r.ExDate); !st)
             return st;
         if (dm.changes() == 0)
-            if (const auto id = store::insertRow(dm, TableId::Distributions, f); !id)
+            if (const auto id = store::insertRow(dm, TableId::Distributions, store::toFields(r)); !id)
                 return id.message();
     }
     wrote(dm, TableId::Distributions, mlID);
@@ -744,18 +749,7 @@ dsb::DsbCheck SaveDistribution(ORVDataModule& dm, DistributionRec& r, std::optio
     if (!sameDay && hasDistributionOn(dm, r.MLID, r.ExDate))
         return {Status(dsb::duplicateExDateMessage()), DsbField::ExDate};
     if (editedExDate) {
-        const QVariantMap f = store::toFields(r);
-        QStringList sets;
-        QVariantList binds;
-        for (auto it = f.begin(); it != f.end(); ++it) {
-            sets << it.key() + QStringLiteral(" = ?");
-            binds << it.value();
-        }
-        binds << r.MLID << double(*editedExDate) << double(*editedExDate);
-        if (const Status st = dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE MLID = ? AND %3")
-                                          .arg(dsbTable(), sets.join(QStringLiteral(", ")), QLatin1String(kOnDay)),
-                                      binds);
-            !st)
+        if (const Status st = updateDistributionOn(dm, r, *editedExDate); !st)
             return {st, DsbField::None};
         if (dm.changes() == 0)
             return {Status(Message::error(QStringLiteral("The distribution to edit no longer exists."))),

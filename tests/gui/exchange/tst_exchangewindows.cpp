@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
@@ -201,11 +202,7 @@ private Q_SLOTS:
         delete session_;  // the window opens the data itself
         session_ = new testing::SessionFixture;
         o.programPath = session_->programPath();
-        TfrmMain w(o);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(100);
-        QVERIFY(w.dataOpen());
+        // Modal windows (the start-up ones too) are recorded by name and closed.
         QStringList opened;
         auto* closer = new QTimer(this);
         connect(closer, &QTimer::timeout, this, [&] {
@@ -215,6 +212,12 @@ private Q_SLOTS:
             }
         });
         closer->start(20);
+        TfrmMain w(o);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(100);
+        QVERIFY(w.dataOpen());
+        opened.clear();
         for (const char* name : {"mmImportPrices", "mmImportTransactions", "mmExportPrices", "mmExportTransactions"}) {
             QVERIFY2(w.action(name)->isEnabled(), name);
             w.action(name)->trigger();
