@@ -48,11 +48,19 @@ int digitsAt(QStringView text, qsizetype pos, qsizetype n)
 }
 
 // The month whose name starts with the three letters, ignoring case; 0 if none.
+// The locale's names are looked up once per locale, not once per date.
 int monthAt(QStringView text, qsizetype pos, const QLocale& locale)
 {
-    const QString letters = text.mid(pos, 3).toString();
+    thread_local QString cachedLocale;
+    thread_local std::array<QString, 12> names;
+    if (cachedLocale.isEmpty() || cachedLocale != locale.name()) {
+        cachedLocale = locale.name();
+        for (int m = 1; m <= 12; ++m)
+            names[size_t(m - 1)] = locale.monthName(m, QLocale::LongFormat).left(3);
+    }
+    const QStringView letters = text.mid(pos, 3);
     for (int m = 1; m <= 12; ++m) {
-        const QString name = locale.monthName(m, QLocale::LongFormat).left(3);
+        const QString& name = names[size_t(m - 1)];
         if (name.size() == 3 && letters.compare(name, Qt::CaseInsensitive) == 0)
             return m;
     }

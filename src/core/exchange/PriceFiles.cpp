@@ -46,6 +46,8 @@ const LayoutRow& layoutRow(int layout) { return kLayouts[size_t(std::clamp(layou
 
 QString unquoted(const QString& line)
 {
+    if (!line.contains(QLatin1Char('"')))
+        return line;
     QString s = line;
     s.replace(QLatin1Char('"'), QLatin1Char(' '));
     return s;
@@ -192,8 +194,6 @@ PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const
     }
     out.price = *price;
     out.reason = dateReason(fields->date, f, locale, &out.day);
-    if (out.reason.isEmpty() && !priceDateAllowed(out.day))
-        out.reason = QStringLiteral("the date is after today");
     return out;
 }
 
@@ -399,6 +399,7 @@ Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, 
 {
     const SecurityMatcher matcher(store::masterList(dm), o.id);
     const int layout = std::clamp(o.layout, 0, kImportPriceLayoutCount - 1);
+    const Day latest = today();
     ImportSummary sum;
     PerSecurity<std::pair<Day, double>> read;
     walkLines(lines, bar, QStringLiteral("Entering prices..."), sum, [&](const QString& line) {
@@ -410,6 +411,8 @@ Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, 
             return noMatchReason(o, pl.id);
         if (issueTypeOf(e->Type) != IssueType::Linear && !(pl.price > kMinPrice))
             return QStringLiteral("the price is not above 0.0009");
+        if (pl.day > latest)
+            return QStringLiteral("the date is after today");
         read.add(e->MLID, {pl.day, pl.price});
         return QString();
     });

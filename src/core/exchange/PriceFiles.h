@@ -75,8 +75,9 @@ struct PriceLineFields {
 std::optional<PriceLineFields> splitPriceLine(const QString& line, int layout);
 
 // A price line as read: the identifier and, when the line is valid, the day and
-// price; otherwise the reason it was skipped. The match of the identifier and the
-// issue's type are checked by the caller (matchedPrice).
+// price; otherwise the reason it was skipped. The match of the identifier, the
+// price's floor for the type and the day against today are checked by
+// the import.
 struct PriceLine {
     QString id;
     Day day = kNoDay;

@@ -599,11 +599,12 @@ Result<bool> DeleteDateRow(ORVDataModule& dm, DateRow& row, Day day, Progress& b
 
 Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& issues, Progress& bar)
 {
+    const Day latest = today();  // read once: the clock is slow to ask
     for (const IssuePrices& issue : issues)
         for (const auto& [day, price] : issue.prices) {
             if (!std::isfinite(price))
                 return Message::error(QStringLiteral("The price is not a number."));
-            if (!priceDateAllowed(day))
+            if (day > latest)
                 return futurePriceMessage(day);
         }
     Transaction tx(dm);

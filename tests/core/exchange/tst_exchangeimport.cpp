@@ -88,20 +88,21 @@ private slots:
             "LIN,08-Jan-24,0.0005",                 // 5: linear type takes it
             "BBB,13-Jan-24,10",                     // 6: Saturday
             "BBB,09-Jan-24,10,5",                   // 7: a third comma
+            "BBB,05-Jan-49,10",                     // 8: after today
         };
         NullProgress bar;
         const auto r = importPrices(s.dm, lines, {}, bar);
         QVERIFY(r);
         QCOMPARE(r->imported, 2);
-        QCOMPARE(int(r->skipped.size()), 4);
+        QCOMPARE(int(r->skipped.size()), 5);
         QList<int> numbers;
         for (const SkippedLine& l : r->skipped) {
             numbers << l.lineNo;
             QCOMPARE(l.line, lines[l.lineNo - 1]);
             QVERIFY(!l.reason.isEmpty());
         }
-        QCOMPARE(numbers, (QList<int>{3, 4, 6, 7}));
-        QCOMPARE(importCountsText(*r), QStringLiteral("2 lines imported, 4 lines skipped"));
+        QCOMPARE(numbers, (QList<int>{3, 4, 6, 7, 8}));
+        QCOMPARE(importCountsText(*r), QStringLiteral("2 lines imported, 5 lines skipped"));
         QCOMPARE(store::pricesOf(s.dm, 1).size(), size_t(1));
         QCOMPARE(store::pricesOf(s.dm, 3).front().Price.value_or(-1), 0.0005);
 

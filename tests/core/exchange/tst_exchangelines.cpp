@@ -128,7 +128,6 @@ private slots:
         QTest::newRow("one comma") << 0 << "ABC,05-Jan-24" << "" << 0 << 0.0 << false;
         QTest::newRow("saturday") << 0 << "ABC,06-Jan-24,12.5" << "ABC" << 0 << 0.0 << false;
         QTest::newRow("empty fields") << 0 << ",," << "" << 0 << 0.0 << false;
-        QTest::newRow("future") << 0 << "ABC,05-Jan-49,12.5" << "ABC" << 0 << 0.0 << false;
     }
     void priceLine()
     {
