@@ -51,10 +51,10 @@ int digitsAt(QStringView text, qsizetype pos, qsizetype n)
 // The locale's names are looked up once per locale, not once per date.
 int monthAt(QStringView text, qsizetype pos, const QLocale& locale)
 {
-    thread_local QString cachedLocale;
+    thread_local std::optional<QLocale> cachedLocale;
     thread_local std::array<QString, 12> names;
-    if (cachedLocale.isEmpty() || cachedLocale != locale.name()) {
-        cachedLocale = locale.name();
+    if (!cachedLocale || *cachedLocale != locale) {
+        cachedLocale = locale;
         for (int m = 1; m <= 12; ++m)
             names[size_t(m - 1)] = locale.monthName(m, QLocale::LongFormat).left(3);
     }

@@ -55,7 +55,13 @@ QString unquoted(const QString& line)
 
 QString dateReason(QStringView text, FileDateFormat f, const QLocale& locale, Day* day)
 {
-    const auto d = readDateByPositions(text, importDatePattern(f), locale);
+    static const std::array<QString, kFileDateFormatCount> patterns = [] {
+        std::array<QString, kFileDateFormatCount> p;
+        for (int i = 0; i < kFileDateFormatCount; ++i)
+            p[size_t(i)] = importDatePattern(FileDateFormat(i));
+        return p;
+    }();
+    const auto d = readDateByPositions(text, patterns[size_t(f)], locale);
     if (!d)
         return QStringLiteral("the date \"%1\" is not a valid %2 date").arg(text, dateFormatCaption(f));
     if (isWeekend(*d))
