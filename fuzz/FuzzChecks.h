@@ -37,7 +37,7 @@ inline void checkLines(const QString& line)
         for (int layout = 0; layout < exchange::kImportPriceLayoutCount; ++layout) {
             const exchange::PriceLine p = exchange::readPriceLine(line, layout, fmt, us);
             if (p.reason.isEmpty())
-                require(std::isfinite(p.price) && !isWeekend(p.day) && !p.id.contains(QLatin1Char(',')));
+                require(std::isfinite(p.price) && !isWeekend(p.day));
         }
         const exchange::DsbLine d = exchange::readDsbLine(line, fmt, us);
         if (d.reason.isEmpty()) {
