@@ -362,6 +362,11 @@ Result<int> deleteDistributionEntries(ORVDataModule& dm, int mlID, const std::ve
 
 Result<int> addReinvestmentEntries(ORVDataModule& dm, int pfID, int mlID, const std::vector<TransactionRec>& rows)
 {
+    return appendToHolding(dm, pfID, mlID, rows);
+}
+
+Result<int> appendToHolding(ORVDataModule& dm, int pfID, int mlID, const std::vector<TransactionRec>& rows)
+{
     std::vector<TransactionRec> entries = rows;
     for (TransactionRec& t : entries) {
         t.PfID = pfID;

@@ -68,6 +68,11 @@ Result<int> deleteDistributionEntries(ORVDataModule& dm, int mlID, const std::ve
 // number written.
 Result<int> addReinvestmentEntries(ORVDataModule& dm, int pfID, int mlID, const std::vector<TransactionRec>& rows);
 
+// Appends transactions to one holding (all of pfID and mlID; existing ones are
+// never matched or replaced), all or none, and recomputes the holding once.
+// Returns the number written.
+Result<int> appendToHolding(ORVDataModule& dm, int pfID, int mlID, const std::vector<TransactionRec>& rows);
+
 // Writes AccountNumber, Phone and Reinvest of a holding; refused when the holding
 // has no record. The texts are checked by the caller's rules.
 Status setHoldingParameters(ORVDataModule& dm, int pfID, int mlID, const QString& reinvest,

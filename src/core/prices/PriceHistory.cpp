@@ -424,6 +424,23 @@ bool hasDistributionOn(ORVDataModule& dm, int mlID, Day day)
     return q.next();
 }
 
+// Sets every field of the issue's distribution of `day` to those of r (the
+// ex-date included); dm.changes() then tells whether there was one.
+Status updateDistributionOn(ORVDataModule& dm, const DistributionRec& r, Day day)
+{
+    const QVariantMap f = store::toFields(r);
+    QStringList sets;
+    QVariantList binds;
+    for (auto it = f.begin(); it != f.end(); ++it) {
+        sets << it.key() + QStringLiteral(" = ?");
+        binds << it.value();
+    }
+    binds << r.MLID << double(day) << double(day);
+    return dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE MLID = ? AND %3")
+                       .arg(dsbTable(), sets.join(QStringLiteral(", ")), QLatin1String(kOnDay)),
+                   binds);
+}
+
 // Passes the status texts of the update on and keeps the bar on its row count.
 class StatusOnly final : public Progress {
 public:
@@ -580,6 +597,93 @@ Result<bool> DeleteDateRow(ORVDataModule& dm, DateRow& row, Day day, Progress& b
     return *gone;
 }
 
+Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& issues, Progress& bar)
+{
+    const Day latest = today();  // read once: the clock is slow to ask
+    for (const IssuePrices& issue : issues)
+        for (const auto& [day, price] : issue.prices) {
+            if (!std::isfinite(price))
+                return Message::error(QStringLiteral("The price is not a number."));
+            if (day > latest)
+                return futurePriceMessage(day);
+        }
+    Transaction tx(dm);
+    if (!tx.started())
+        return noTransaction();
+    Pass p(dm);
+    for (const IssuePrices& issue : issues) {
+        if (issue.prices.empty())
+            continue;
+        const int mlID = issue.mlID;
+        if (const Status st = readIssue(p, mlID); !st)
+            return st;
+        auto dsbs = readDsbs(p, mlID);
+        if (!dsbs)
+            return dsbs.message();
+        const bool mm = moneyMarketIssue(p, mlID);
+        const History& old = p.rows.h;
+        const PriceDateRange before = prices::GetPriceDateRange(old);
+
+        // The last price of each day; a day already stored updates its first record.
+        std::vector<std::pair<Day, double>> byDay(issue.prices.rbegin(), issue.prices.rend());
+        std::stable_sort(byDay.begin(), byDay.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        byDay.erase(std::unique(byDay.begin(), byDay.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    byDay.end());
+        History& now = p.now;
+        now.clear();
+        now.reserve(old.size() + byDay.size());
+        size_t i = 0;
+        for (const auto& [day, price] : byDay) {
+            while (i < old.size() && old[i].date < day)
+                now.push_back(old[i++]);
+            if (i < old.size() && old[i].date == day) {
+                now.push_back({day, price, price});
+                ++i;
+                while (i < old.size() && old[i].date == day)
+                    now.push_back(old[i++]);
+            } else {
+                now.push_back({day, price, price});
+            }
+        }
+        while (i < old.size())
+            now.push_back(old[i++]);
+
+        const prices::UpdatePlan plan =
+            prices::PlanPriceUpdate(before, prices::GetLatestExDate(*dsbs), byDay.front().first, byDay.back().first);
+        bar.setStatus(plan.kind == prices::UpdatePlan::Kind::FillStretch ? holesStatusText() : fillStatusText());
+        prices::ApplyPlan(now, plan, *dsbs, mm);
+        if (const Status st = writeChanges(p, mlID, p.rows, now, bar); !st)
+            return st;
+    }
+    bar.setStatus(QString());
+    return tx.commit();
+}
+
+Status StoreImportedDistributions(ORVDataModule& dm, int mlID, const std::vector<DistributionRec>& rows,
+                                  Progress& bar)
+{
+    if (rows.empty())
+        return Status::success();
+    Transaction guard(dm);
+    if (!guard.started())
+        return noTransaction();
+    for (DistributionRec r : rows) {
+        r.MLID = mlID;
+        if (const Status st = updateDistributionOn(dm, r, r.ExDate); !st)
+            return st;
+        if (dm.changes() == 0)
+            if (const auto id = store::insertRow(dm, TableId::Distributions, store::toFields(r)); !id)
+                return id.message();
+    }
+    wrote(dm, TableId::Distributions, mlID);
+    bar.setStatus(fillStatusText());
+    if (const Status st = ResetAndAdjustForDsbs(dm, mlID, bar); !st)
+        return st;
+    bar.setStatus(QString());
+    return guard.commit();
+}
+
 // ---- Adjusted prices ---------------------------------------------------------------
 
 Status RebuildIssue(ORVDataModule& dm, int mlID, Progress& bar, const QString& fillText, const QString& adjustText)
@@ -646,18 +750,7 @@ dsb::DsbCheck SaveDistribution(ORVDataModule& dm, DistributionRec& r, std::optio
     if (!sameDay && hasDistributionOn(dm, r.MLID, r.ExDate))
         return {Status(dsb::duplicateExDateMessage()), DsbField::ExDate};
     if (editedExDate) {
-        const QVariantMap f = store::toFields(r);
-        QStringList sets;
-        QVariantList binds;
-        for (auto it = f.begin(); it != f.end(); ++it) {
-            sets << it.key() + QStringLiteral(" = ?");
-            binds << it.value();
-        }
-        binds << r.MLID << double(*editedExDate) << double(*editedExDate);
-        if (const Status st = dm.exec(QStringLiteral("UPDATE %1 SET %2 WHERE MLID = ? AND %3")
-                                          .arg(dsbTable(), sets.join(QStringLiteral(", ")), QLatin1String(kOnDay)),
-                                      binds);
-            !st)
+        if (const Status st = updateDistributionOn(dm, r, *editedExDate); !st)
             return {st, DsbField::None};
         if (dm.changes() == 0)
             return {Status(Message::error(QStringLiteral("The distribution to edit no longer exists."))),

@@ -86,6 +86,24 @@ Result<int> SaveDateRows(ORVDataModule& dm, std::vector<DateRow>& rows, Day day,
 // deleted. Returns whether a record was deleted.
 Result<bool> DeleteDateRow(ORVDataModule& dm, DateRow& row, Day day, Progress& bar);
 
+// Prices read from a file, for several issues at once: each issue's prices are
+// stored (the issue's first record of a day is updated, else one is added; Price
+// and AdjPrice both take the price; a later price of the same day wins) and the
+// issue then gets the upkeep above once, so it ends exactly as storing the same
+// prices one by one would leave it. One read and one write pass per issue, all
+// issues in one transaction. Refused like StorePricesAndUpdate (nothing written).
+struct IssuePrices {
+    int mlID = 0;
+    std::vector<std::pair<Day, double>> prices;  // in file order
+};
+Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& issues, Progress& bar);
+
+// Distributions read from a file, for one issue: each replaces the issue's
+// distribution of the same ex-date or is added (no other check), then the
+// adjusted prices are reset and adjusted once. One transaction.
+Status StoreImportedDistributions(ORVDataModule& dm, int mlID, const std::vector<DistributionRec>& rows,
+                                  Progress& bar);
+
 // ---- Adjusted prices ---------------------------------------------------------------
 
 // The full rebuild of one issue in one read and one write: holes filled and
