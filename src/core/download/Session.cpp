@@ -296,6 +296,16 @@ void Session::tick()
 {
     if (connected_ && !lineDown_)
         ++connectTicks_;
+    // Timers first: a timer armed by the pause's end starts counting at the next tick.
+    if (outcome_ == Outcome::Running) {
+        if (timerLeft_ > 0 && !asking_ && --timerLeft_ == 0)
+            asking_ = true;
+        if (packetEnabled_ && packetLeft_ > 0 && --packetLeft_ == 0) {
+            finish(Outcome::TimedOut);
+            message_ = packetTimeoutMessage();
+            wantsClose_ = true;
+        }
+    }
     if (pauseLeft_ > 0 && --pauseLeft_ == 0) {
         if (pauseThenLogon_) {
             pauseThenLogon_ = false;
@@ -304,15 +314,6 @@ void Session::tick()
         } else {
             wantsClose_ = true;
         }
-    }
-    if (outcome_ != Outcome::Running)
-        return;
-    if (timerLeft_ > 0 && !asking_ && --timerLeft_ == 0)
-        asking_ = true;
-    if (packetEnabled_ && packetLeft_ > 0 && --packetLeft_ == 0) {
-        finish(Outcome::TimedOut);
-        message_ = packetTimeoutMessage();
-        wantsClose_ = true;
     }
 }
 

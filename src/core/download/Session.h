@@ -111,8 +111,8 @@ public:
 
     Outcome outcome() const { return outcome_; }
     bool cancelled() const { return outcome_ != Outcome::Captured && outcome_ != Outcome::Running; }
-    // From "C\r" to "&&&", both included.
-    const QByteArray& packet() const { return packet_; }
+    // From "C\r" to "&&&", both included; empty unless the packet was completed.
+    QByteArray packet() const { return outcome_ == Outcome::Captured ? packet_ : QByteArray(); }
     QString status0() const { return status0_; }
     QString status1() const { return status1_; }
     int logonStep() const { return logonStep_; }

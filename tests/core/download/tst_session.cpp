@@ -108,7 +108,7 @@ private slots:
         QTest::newRow("Saturday is Friday") << serviceDate(LastBusinessDay(kSunday - 1)) << QStringLiteral("12/11/26");
         QTest::newRow("Monday stays") << serviceDate(LastBusinessDay(kSunday + 1)) << QStringLiteral("12/14/26");
         QTest::newRow("1999 date") << serviceDate(dayFromDate(QDate(1999, 3, 4))) << QStringLiteral("03/04/99");
-        QTest::newRow("connect time") << connectTimeText(182 * 3723 / 10) << QStringLiteral("1:02:03");
+        QTest::newRow("connect time") << connectTimeText(67760) << QStringLiteral("1:02:03");
     }
     void helpers()
     {
@@ -221,7 +221,7 @@ private slots:
             if (dropAfter)
                 s.disconnected();
             QCOMPARE(s.outcome(), outcome);
-            QCOMPARE(s.packet().isEmpty() ? QByteArray() : s.packet(), packet);
+            QCOMPARE(s.packet(), packet);
             QCOMPARE(s.cancelled(), outcome != Outcome::Captured);
             if (outcome == Outcome::NoData)
                 QCOMPARE(s.status1().left(19), QStringLiteral("No data available. "));
