@@ -181,6 +181,8 @@ QByteArray DialDataSim::transfer(Client& c)
     auto known = [&](const QString& sym) { return cfg_.knownSymbols.isEmpty() || cfg_.knownSymbols.contains(sym); };
     static const QRegularExpression req(QStringLiteral("^\\((.*)\\)(\\S+) (\\S+)$"));
     for (const QString& r : std::as_const(c.requests)) {
+        if (cfg_.mode == Mode::DropTransfer && &r != &c.requests.first())
+            return out;  // the line goes down after the first symbol's data
         if (c.kind == Client::Kind::Current) {
             if (!known(r))
                 continue;
@@ -217,8 +219,6 @@ QByteArray DialDataSim::transfer(Client& c)
                 }
             }
         }
-        if (cfg_.mode == Mode::DropTransfer)
-            return out;  // the line goes down before the end
     }
     return out + "&&&\r\n";
 }

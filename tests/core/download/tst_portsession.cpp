@@ -98,7 +98,7 @@ private slots:
         const auto p = store::pricesOf(f.store.dm, f.abc);
         QCOMPARE(p.back().Date, kFri);
         QCOMPARE(*p.back().Price, std::round(sim::simPrice(QStringLiteral("ABC"), dateFromDay(kFri)) * 1e4) / 1e4);
-        QCOMPARE(p.size(), size_t(6));  // the week's holes were filled
+        QCOMPARE(p.size(), size_t(10));  // the holes since the known price were filled
         QVERIFY(server.received().contains(QStringLiteral("11/06/26")));
         QVERIFY(statuses.contains(requestingText(QStringLiteral("Xyz Fund"))));
         QVERIFY(QFile::exists(captureFilePath(f.temp.path())));

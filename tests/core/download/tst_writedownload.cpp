@@ -32,7 +32,7 @@ const Day kMon = day(2026, 11, 2);
 int addEntry(ORVDataModule& dm, const QString& name, const QString& ticker, const QString& cusip = {},
              const QString& type = QStringLiteral("Mutual Fund"), int row = 1)
 {
-    MasterListRec r = mlEntry(name, row, 0, type);
+    MasterListRec r = mlEntry(name, row, 0, type.isEmpty() ? QStringLiteral("Mutual Fund") : type);
     r.Ticker = ticker;
     r.CUSIP = cusip;
     const auto id = testing::insertEntryRow(dm, r);
