@@ -22,9 +22,9 @@ int runDownload(Context& ctx)
         "[--from yyyy-mm-dd --to yyyy-mm-dd]");
     QHash<QString, QString> o;
     QStringList pos;
-    if (!splitArgs(ctx.args, {QStringLiteral("--securities"), QStringLiteral("--from"), QStringLiteral("--to")}, {}, o,
+    if (!splitArgs(ctx.args, {QStringLiteral("securities"), QStringLiteral("from"), QStringLiteral("to")}, {}, o,
                    pos) ||
-        pos.size() != 1 || !o.contains(QStringLiteral("--securities")))
+        pos.size() != 1 || !o.contains(QStringLiteral("securities")))
         return fail(ctx, usage);
     using download::DataType;
     static const QHash<QString, DataType> kinds{{QStringLiteral("current"), DataType::CurrentDaily},
@@ -39,14 +39,14 @@ int runDownload(Context& ctx)
     job.lastBusinessDay = download::LastBusinessDay(now);
     job.begin = job.end = now;
     if (job.type != DataType::CurrentDaily) {
-        if (!o.contains(QStringLiteral("--from")) || !o.contains(QStringLiteral("--to")))
+        if (!o.contains(QStringLiteral("from")) || !o.contains(QStringLiteral("to")))
             return fail(ctx, QStringLiteral("%1 needs --from and --to").arg(pos[0]));
-        const auto from = parseIsoDay(o.value(QStringLiteral("--from")));
+        const auto from = parseIsoDay(o.value(QStringLiteral("from")));
         if (!from)
-            return fail(ctx, badDateText(QStringLiteral("--from"), o.value(QStringLiteral("--from"))));
-        const auto to = parseIsoDay(o.value(QStringLiteral("--to")));
+            return fail(ctx, badDateText(QStringLiteral("--from"), o.value(QStringLiteral("from"))));
+        const auto to = parseIsoDay(o.value(QStringLiteral("to")));
         if (!to)
-            return fail(ctx, badDateText(QStringLiteral("--to"), o.value(QStringLiteral("--to"))));
+            return fail(ctx, badDateText(QStringLiteral("--to"), o.value(QStringLiteral("to"))));
         // As the window's date fields do on leaving them.
         job.begin = download::beginDateFixed(*from);
         job.end = download::endDateFixed(*to);
@@ -54,7 +54,7 @@ int runDownload(Context& ctx)
     if (int rc = openData(ctx, Sheet::Skip))
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    for (const QString& name : o.value(QStringLiteral("--securities")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& name : o.value(QStringLiteral("securities")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const auto e = entryNamed(dm, name.trimmed());
         if (!e) {
             session::shutdown();

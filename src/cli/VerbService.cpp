@@ -36,23 +36,23 @@ int runSet(Context& ctx)
     QHash<QString, QString> o;
     QStringList pos;
     const QString usage = QStringLiteral("usage: service set [--user-id U] [--password P] [--host H] [--port N]");
-    if (!splitArgs(ctx.args, {QStringLiteral("--user-id"), QStringLiteral("--password"), QStringLiteral("--host"),
-                              QStringLiteral("--port")},
+    if (!splitArgs(ctx.args, {QStringLiteral("user-id"), QStringLiteral("password"), QStringLiteral("host"),
+                              QStringLiteral("port")},
                    {}, o, pos) ||
         !pos.isEmpty() || o.isEmpty())
         return fail(ctx, usage);
     prepareUserFolder(ctx);
     AppState& s = appState();
     download::ServiceSettings set = download::ReadServiceSettings(s.UserPath, s.Config);
-    if (o.contains(QStringLiteral("--user-id")))
-        set.userId = o.value(QStringLiteral("--user-id"));
-    if (o.contains(QStringLiteral("--password")))
-        set.password = o.value(QStringLiteral("--password"));
-    if (o.contains(QStringLiteral("--host")))
-        set.host = o.value(QStringLiteral("--host"));
-    if (o.contains(QStringLiteral("--port"))) {
+    if (o.contains(QStringLiteral("user-id")))
+        set.userId = o.value(QStringLiteral("user-id"));
+    if (o.contains(QStringLiteral("password")))
+        set.password = o.value(QStringLiteral("password"));
+    if (o.contains(QStringLiteral("host")))
+        set.host = o.value(QStringLiteral("host"));
+    if (o.contains(QStringLiteral("port"))) {
         bool ok = false;
-        set.port = o.value(QStringLiteral("--port")).toInt(&ok);
+        set.port = o.value(QStringLiteral("port")).toInt(&ok);
         if (!ok)
             set.port = 0;  // refused below
     }
