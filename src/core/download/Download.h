@@ -5,7 +5,7 @@
 // with its own boxes. Any ending other than a captured answer is a failure that
 // changes no table.
 
-#include "core/download/PortSession.h"
+#include "core/download/SessionRun.h"
 #include "core/download/ServiceSettings.h"
 #include "core/download/WriteDownload.h"
 

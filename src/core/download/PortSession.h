@@ -5,6 +5,7 @@
 // received text is passed on for a terminal to show.
 
 #include "core/download/Session.h"
+#include "core/download/SessionRun.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -63,17 +64,5 @@ private:
     QString connectError_;
     QString lastStatus_;
 };
-
-// Runs a whole session in a local event loop and returns it finished: for the
-// command line and the tests. `status` hears each change of the status texts.
-struct SessionRun {
-    Outcome outcome = Outcome::Running;
-    QByteArray packet;
-    QString connectError;
-    std::optional<Message> message;
-};
-SessionRun RunSession(const SessionRequest& request, const QString& host, quint16 port,
-                      const std::function<bool(const Message&)>& ask = {},
-                      const std::function<void(const QString& status)>& status = {}, int tickMs = kTickMs);
 
 }  // namespace orv::download

@@ -3,6 +3,7 @@
 #include "core/base/Format.h"
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
+#include "core/download/PortSession.h"
 #include "core/store/DataModule.h"
 #include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"

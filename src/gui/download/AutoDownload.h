@@ -18,6 +18,10 @@ class QRadioButton;
 
 namespace orv {
 
+namespace download {
+class PortSession;
+}
+
 class TfrmAutoDownloadDD : public QDialog {
     Q_OBJECT
 public:
