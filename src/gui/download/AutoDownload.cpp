@@ -399,8 +399,10 @@ void TfrmAutoDownload::bbtnGetDataClick()
                                       {QStringLiteral("Download"), QStringLiteral("Skip")});
         if (choice == 0) {
             rgDataType->button(int(DataType::Distributions))->setChecked(true);
+            dataTypeChanged(int(DataType::Distributions));
             edtBeginDate->setDate(dateFromDay(j.lastBusinessDay));
             edtEndDate->setDate(dateFromDay(j.lastBusinessDay));
+            showDays();
             const auto names = SelectDeclared(*session::dataModule(), rep.declared);
             if (!names) {
                 MessageDlgCtr(names.message());
