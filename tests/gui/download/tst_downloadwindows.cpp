@@ -113,7 +113,6 @@ private slots:
         RecordingMessageSink sink;
         w.bbtnGetDataClick();
         QCOMPARE(sink.texts(), QStringList{text});
-        QVERIFY(w.isVisible() || !w.result());  // nothing accepted
         QCOMPARE(w.result(), 0);
     }
 
