@@ -47,9 +47,17 @@ void applyConfigFixups(ConfigRecord& c, const QString& fmtDate)
 
 Status WriteConfig(const QString& path, const ConfigRecord& record)
 {
+    // The record holds the data service's password: the file is readable by its
+    // owner only. An existing file is narrowed first, because the atomic write
+    // gives the new file the permissions of the one it replaces.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, ownerOnly);
     const QString reason = writeFileAtomic(path, record.serialize());
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
+        QFile::setPermissions(path, ownerOnly);
         return Status::success();
+    }
     return Message::error(configWriteFailedText(QFileInfo(path).fileName(), reason));
 }
 
