@@ -177,12 +177,12 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogsSeen_, QStringList{QStringLiteral("frmWelcome")});
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral(" Col:Row  1:1"));
         QVERIFY(w.action(QStringLiteral("mmExit"))->isEnabled());
-        QVERIFY2(!w.action(QStringLiteral("mmAutoDownload"))->isEnabled(), "its window is not there yet");
-        QVERIFY(!w.action(QStringLiteral("sbtnAutoDownload"))->isEnabled());
-        // The buttons of commands without a window look disabled, the others not.
-        QVERIFY(w.speedBar()->widgetForAction(w.action(QStringLiteral("mmGraphSelected")))->isEnabled());
-        QVERIFY(!w.speedBar()->widgetForAction(w.action(QStringLiteral("mmAutoDownload")))->isEnabled());
-        QVERIFY(w.speedBar()->widgetForAction(w.action(QStringLiteral("mmFind")))->isEnabled());
+        QVERIFY2(!w.action(QStringLiteral("mmManualInteraction"))->isEnabled(), "its window is not there yet");
+        QVERIFY(!w.action(QStringLiteral("mmGraphCurrentPortfolio"))->isEnabled());
+        // Every speed button's command has its window: none looks disabled.
+        for (QAction* a : w.speedBar()->actions())
+            if (!a->isSeparator())
+                QVERIFY2(w.speedBar()->widgetForAction(a)->isEnabled(), qPrintable(a->objectName()));
         QCOMPARE(w.reopenMenu()->actions().size(), 1);
         QCOMPARE(w.reopenMenu()->actions().first()->text(), userPath_ + QStringLiteral("/DataTables"));
     }
