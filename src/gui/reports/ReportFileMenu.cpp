@@ -44,12 +44,7 @@ void connectReportOutput(const ReportFileMenu& m, ReportPrint& output, QWidget* 
 
 QAction* addToolButton(QToolBar* bar, QAction* command, const QString& text, const QString& hint)
 {
-    QAction* b = bar->addAction(text);
-    b->setToolTip(hint);
-    b->setEnabled(command->isEnabled());
-    QObject::connect(b, &QAction::triggered, command, &QAction::trigger);
-    QObject::connect(command, &QAction::changed, b, [command, b] { b->setEnabled(command->isEnabled()); });
-    return b;
+    return addReportButton(bar, command, text, hint);
 }
 
 void setupReportGrid(QTableView* grid, QAbstractItemModel* model, const QString& objectName)

@@ -181,13 +181,19 @@ std::vector<PortfolioRec> markPortfoliosForJob(QWidget* window, const std::funct
     return chosen ? selectedPortfolios(*dm) : std::vector<PortfolioRec>{};
 }
 
-void addReportButton(QToolBar* bar, QAction* item, const QString& hint)
+QAction* addReportButton(QToolBar* bar, QAction* item, const QString& text, const QString& hint)
 {
-    auto* b = new QAction(item->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), bar);
+    QAction* b = bar->addAction(text);
     b->setToolTip(hint);
+    b->setEnabled(item->isEnabled());
     QObject::connect(b, &QAction::triggered, item, &QAction::trigger);
     QObject::connect(item, &QAction::changed, b, [item, b] { b->setEnabled(item->isEnabled()); });
-    bar->addAction(b);
+    return b;
+}
+
+void addReportButton(QToolBar* bar, QAction* item, const QString& hint)
+{
+    addReportButton(bar, item, item->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), hint);
 }
 
 }  // namespace orv

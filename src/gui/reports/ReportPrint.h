@@ -71,7 +71,9 @@ private:
 std::vector<PortfolioRec> markPortfoliosForJob(QWidget* window, const std::function<bool()>& choose);
 
 // A tool button of a report window: runs the menu item and follows its
-// enabled state, with the hint as its tool tip.
+// enabled state, with the hint as its tool tip; its text is the item's without
+// the accelerator and the dots, or the one given.
 void addReportButton(QToolBar* bar, QAction* item, const QString& hint);
+QAction* addReportButton(QToolBar* bar, QAction* item, const QString& text, const QString& hint);
 
 }  // namespace orv

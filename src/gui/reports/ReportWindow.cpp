@@ -1,4 +1,5 @@
 #include "gui/reports/ReportWindow.h"
+#include "gui/reports/ReportPrint.h"
 
 #include "gui/base/MessageDlg.h"
 #include "gui/base/TableStyle.h"
@@ -19,11 +20,7 @@ namespace orv::reportwin {
 
 void addButton(QDialog* window, QToolBar* toolBar, QAction* command, const QString& hint)
 {
-    auto* b = new QAction(command->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), window);
-    b->setToolTip(hint);
-    QObject::connect(b, &QAction::triggered, command, &QAction::trigger);
-    QObject::connect(command, &QAction::changed, b, [command, b] { b->setEnabled(command->isEnabled()); });
-    toolBar->addAction(b);
+    addReportButton(toolBar, command, hint);
 }
 
 FileMenu addFileMenu(QDialog* window, QMenuBar* menu, QToolBar* toolBar, const QString& printHint,
