@@ -22,9 +22,9 @@ namespace {
 const Day kFriday = 45359;  // 8 March 2024
 
 // "Buy|type|shares|amount|commission|fee1|fee2" (missing fields are 0 or blank).
-TransactionRec txFrom(const QString& spec, Day day)
+TransactionRec txFrom(const QString& line, Day day)
 {
-    const QStringList f = spec.split('|');
+    const QStringList f = line.split('|');
     const auto num = [&f](int i) { return i < f.size() && !f[i].isEmpty() ? f[i].toDouble() : 0.0; };
     TransactionRec t;
     t.Date = day;
@@ -40,11 +40,11 @@ TransactionRec txFrom(const QString& spec, Day day)
     return t;
 }
 
-std::vector<TransactionRec> txsFrom(const QStringList& specs)
+std::vector<TransactionRec> txsFrom(const QStringList& lines)
 {
     std::vector<TransactionRec> txs;
-    for (int i = 0; i < specs.size(); ++i)
-        txs.push_back(txFrom(specs[i], kFriday + i));
+    for (int i = 0; i < lines.size(); ++i)
+        txs.push_back(txFrom(lines[i], kFriday + i));
     return txs;
 }
 
@@ -165,8 +165,8 @@ private Q_SLOTS:
         pf.LongName = "Retirement";
         pf.TaxID = "123";
         pf.PfID = int(*store::insertRow(s.dm, store::TableId::Portfolio, store::toFields(pf)));
-        const auto add = [&](int pfID, int mlID, Day day, const QString& spec) {
-            TransactionRec t = txFrom(spec, day);
+        const auto add = [&](int pfID, int mlID, Day day, const QString& line) {
+            TransactionRec t = txFrom(line, day);
             t.PfID = pfID;
             t.MLID = mlID;
             if (t.Type.isEmpty())
