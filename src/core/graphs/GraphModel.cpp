@@ -70,6 +70,17 @@ Message noDataMessage(const QString& shortName)
     return Message::error(QStringLiteral("No data entered for: ") + shortName);
 }
 
+Message noGraphOnBlankEntryMessage()
+{
+    return Message::warning(QStringLiteral("No graph on blank entry."));
+}
+
+Message dateLinesHiddenMessage()
+{
+    return Message::warning(QStringLiteral("Left and right datelines invisible because of screen resolution.\r"
+                                           "Make them appear by zooming or moving one of the date lines."));
+}
+
 Message comparisonNoDataMessage()
 {
     return Message::error(QStringLiteral("Comparison:  No data entered to chart."));

@@ -113,6 +113,10 @@ void show(GraphModel& m, const GraphSettings& s);
 // it was.
 Status setView(GraphModel& m, View v, const IssueData& comparison, const IssueData& benchmark);
 Message comparisonNoDataMessage();
+// The graph of a blank cell is refused with this text.
+Message noGraphOnBlankEntryMessage();
+// Shown once a run when the two date lines fall on the same pixel.
+Message dateLinesHiddenMessage();
 Message linearRelStrMessage();
 Message benchmarkUnusableMessage();
 

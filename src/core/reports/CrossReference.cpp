@@ -42,6 +42,11 @@ QString CrossReference::totalSharesText() const { return fmtPrice4(totalShares);
 QString CrossReference::totalValueText() const { return fmtMoney(totalValue()).trimmed(); }
 QString CrossReference::countText() const { return QStringLiteral(" Portfolios: ") + QString::number(rows.size()); }
 
+Message CrossReference::blankEntryMessage()
+{
+    return Message::warning(QStringLiteral("No report for blank entry."));
+}
+
 std::optional<Message> CrossReference::emptyMessage() const
 {
     if (!rows.empty())

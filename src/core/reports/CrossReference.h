@@ -48,6 +48,8 @@ struct CrossReference {
     QString countText() const;  // " Portfolios: N"
     // "No portfolios contain security!\n" + the view line, when there are no rows.
     std::optional<Message> emptyMessage() const;
+    // The report of a blank cell is refused with this.
+    static Message blankEntryMessage();
 };
 
 // The rows of the security for the view. A holding is open when its shares

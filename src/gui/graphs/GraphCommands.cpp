@@ -17,7 +17,7 @@ namespace {
 void installGraphCommands(TfrmMain& main)
 {
     main.provideCommand(QStringLiteral("mmGraphSelected"), [&main] {
-        if (!session::dataModule() || !main.requireEntry(QStringLiteral("No graph on blank entry.")))
+        if (!session::dataModule() || !main.requireEntry(graphs::noGraphOnBlankEntryMessage().text))
             return;
         // The run state of the graphs starts afresh on other data: another data
         // folder, or the folder opened again (after a restore).

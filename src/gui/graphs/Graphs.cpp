@@ -432,9 +432,7 @@ void TfrmGraphs::redrawLines()
     if (shown_ && run.warningArmed &&
         std::lround(chart_->dayToPixel(m_.lines.left)) == std::lround(chart_->dayToPixel(m_.lines.right))) {
         run.warningArmed = false;
-        MessageDlgCtr(QStringLiteral("Left and right datelines invisible because of screen resolution.\r"
-                                     "Make them appear by zooming or moving one of the date lines."),
-                      MsgType::Warning, Btn::OK);
+        MessageDlgCtr(graphs::dateLinesHiddenMessage());
     }
 }
 

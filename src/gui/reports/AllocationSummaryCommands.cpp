@@ -3,6 +3,7 @@
 // makes before its window opens.
 #include "core/config/AppState.h"
 #include "core/config/Session.h"
+#include "core/reports/CrossReference.h"
 #include "core/reports/MasterListSummary.h"
 #include "core/store/DataModule.h"
 #include "gui/base/MessageDlg.h"
@@ -40,7 +41,7 @@ static void installAllocationSummaryCommands(TfrmMain& main)
         if (!session::dataModule() || !main.requirePortfolio())
             return;
         if (!main.SetCurrentEntryFromActiveCell()) {
-            MessageDlgCtr(QStringLiteral("No report for blank entry."), MsgType::Warning, Btn::OK);
+            MessageDlgCtr(CrossReference::blankEntryMessage());
             return;
         }
         TfrmRptPortfolioCrossRef w(&main);
