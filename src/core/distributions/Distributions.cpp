@@ -1,5 +1,6 @@
 #include "core/distributions/Distributions.h"
 
+#include "core/base/DbMessages.h"
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
 #include "core/base/Progress.h"
@@ -17,8 +18,6 @@ using store::TableId;
 namespace {
 
 QString txTable() { return ORVDataModule::qualified(TableId::Transactions); }
-Message dbError(const QString& what) { return Message::error(QStringLiteral("Database error: %1").arg(what)); }
-Message noTransaction() { return dbError(QStringLiteral("cannot start a transaction.")); }
 
 Message warn(const QString& text)
 {
@@ -261,7 +260,7 @@ Result<int> ReinvestAllPortfolios(ORVDataModule& dm, int mlID, const DsbAmounts&
         *skipped = 0;
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     const auto all = store::portfolios(dm);
     bar.setRange(int(all.size()));
     int written = 0;
@@ -308,7 +307,7 @@ DsbCheck AddDistributionToPortfolios(ORVDataModule& dm, DistributionRec& r, bool
         *transactions = 0;
     Transaction guard(dm);
     if (!guard.started())
-        return refuse(noTransaction());
+        return refuse(transactionNotStarted());
     if (const DsbCheck c = prices::SaveDistribution(dm, r, std::nullopt, bar); !c.ok())
         return c;
     const DsbAmounts amounts = DsbAmounts::of(r);

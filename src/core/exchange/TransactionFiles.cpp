@@ -1,5 +1,6 @@
 #include "core/exchange/TransactionFiles.h"
 
+#include "core/base/DbMessages.h"
 #include "core/base/Format.h"
 #include "core/portfolios/Ledger.h"
 #include "core/portfolios/PortfolioDirectory.h"
@@ -252,7 +253,7 @@ Result<TxImportSummary> importTransactions(ORVDataModule& dm, const QString& fol
     TxImportSummary sum;
     Transaction guard(dm);
     if (!guard.started())
-        return Message::error(QStringLiteral("Database error: the transaction could not be started."));
+        return transactionNotStarted();
 
     // Portfolios: edited (with their details when asked) or added.
     for (qsizetype n = 0; n < pfLines->size(); ++n) {

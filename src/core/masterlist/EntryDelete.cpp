@@ -1,6 +1,7 @@
 // The Delete Entry cascade.
 #include "core/masterlist/EntryDelete.h"
 
+#include "core/base/DbMessages.h"
 #include "core/masterlist/MasterListService.h"
 #include "core/portfolios/Ledger.h"
 #include "core/prices/PriceHistory.h"
@@ -41,7 +42,7 @@ Status DeleteEntry(ORVDataModule& dm, int mlID, const QString& tempPath, Progres
 
     Transaction tx(dm);
     if (!tx.started())
-        return Message::error(QStringLiteral("Database error: the transaction could not be started."));
+        return transactionNotStarted();
     // The issue's prices and distributions, then its transactions and holdings,
     // each through the service that owns them; this transaction holds it all.
     if (const Status st = prices::removeIssue(dm, mlID, progress, [&] { done(DeleteEntryStep::Prices); }); !st)

@@ -1,6 +1,7 @@
 // The Master List write service.
 #include "core/masterlist/MasterListService.h"
 
+#include "core/base/DbMessages.h"
 #include "core/masterlist/AllocAssignments.h"
 #include "core/masterlist/EntryRules.h"
 #include "core/masterlist/Grid.h"
@@ -21,16 +22,13 @@ const QString kShortName = QStringLiteral("ShortName");
 
 QString table(TableId id) { return ORVDataModule::qualified(id); }
 
-Message dbError(const QString& what) { return Message::error(QStringLiteral("Database error: ") + what); }
-Message notStarted() { return dbError(QStringLiteral("the transaction could not be started.")); }
-
 // The first row id a query gives, none, or the read error.
 Result<std::optional<qint64>> firstRowid(Query& q)
 {
     if (q.next())
         return std::optional<qint64>(q.int64(0));
     if (q.failed())
-        return dbError(q.error());
+        return databaseError(q.error());
     return std::optional<qint64>();
 }
 
@@ -93,7 +91,7 @@ Result<T> inTransaction(ORVDataModule& dm, Fn&& body)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return notStarted();
+        return transactionNotStarted();
     Result<T> r = body();
     if (!r)
         return r;
@@ -107,7 +105,7 @@ Status inTransaction(ORVDataModule& dm, Fn&& body)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return notStarted();
+        return transactionNotStarted();
     if (const Status st = body(); !st)
         return st;
     return tx.commit();
@@ -374,7 +372,7 @@ Status ensureHeadingRows(ORVDataModule& dm)
         Query count = dm.query(QStringLiteral("SELECT count(*) FROM %1").arg(hdrs));
         rows = count.next() ? int(count.int64(0)) : 0;
         if (count.failed())
-            return dbError(count.error());
+            return databaseError(count.error());
     }
     if (rows >= kHeadingCount)
         return Status::success();
@@ -461,7 +459,7 @@ Result<int> selectColumn(ORVDataModule& dm, int col)
         while (q.next())
             ids.push_back(int(q.int64(0)));
         if (q.failed())
-            return dbError(q.error());
+            return databaseError(q.error());
     }
     return inTransaction<int>(dm, [&]() -> Result<int> {
         for (int id : ids)

@@ -1,5 +1,6 @@
 #include "core/portfolios/HoldingsSummary.h"
 
+#include "core/base/DbMessages.h"
 #include "core/store/DataModule.h"
 
 namespace orv {
@@ -12,7 +13,7 @@ Status UpdateHoldingsSummary(ORVDataModule& dm, int pfID, int mlID)
         return Message::error(QStringLiteral("The tables are not open."));
     Transaction tx(dm);
     if (!tx.started())
-        return Message::error(QStringLiteral("Database error: cannot start a transaction."));
+        return transactionNotStarted();
 
     // Sum in the order of IndxPfIDMLID (date, then entry order).
     double shares = 0.0;
@@ -28,7 +29,7 @@ Status UpdateHoldingsSummary(ORVDataModule& dm, int pfID, int mlID)
             shares += q.text(0) == QStringLiteral("Buy") ? s : -s;
         }
         if (q.failed())
-            return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
+            return databaseError(q.error());
     }
 
     const QString summary = ORVDataModule::qualified(TableId::TransxSummary);

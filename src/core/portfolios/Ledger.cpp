@@ -1,5 +1,6 @@
 #include "core/portfolios/Ledger.h"
 
+#include "core/base/DbMessages.h"
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
 #include "core/base/Progress.h"
@@ -25,8 +26,6 @@ using Holding = std::pair<int, int>;  // PfID, MLID
 
 QString txTable() { return ORVDataModule::qualified(TableId::Transactions); }
 QString sumTable() { return ORVDataModule::qualified(TableId::TransxSummary); }
-Message dbError(const QString& what) { return Message::error(QStringLiteral("Database error: %1").arg(what)); }
-Message noTransaction() { return dbError(QStringLiteral("cannot start a transaction.")); }
 
 QVariantList valuesOf(const TransactionRec& r)
 {
@@ -77,7 +76,7 @@ Result<std::vector<TxKey>> keysOf(ORVDataModule& dm, const QString& where, const
     while (q.next())
         out.push_back({q.int64(0), int(q.int64(1)), int(q.int64(2)), q.text(3).trimmed()});
     if (q.failed())
-        return dbError(q.error());
+        return databaseError(q.error());
     return out;
 }
 
@@ -105,7 +104,7 @@ static Result<std::vector<qint64>> addRows(ORVDataModule& dm, std::vector<Transa
         return std::vector<qint64>();
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     std::vector<qint64> seqs;
     std::set<Holding> touched;
     for (TransactionRec& one : rows) {
@@ -182,7 +181,7 @@ Status changeTransaction(ORVDataModule& dm, TransactionRec r)
         return st;
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     QVariantList binds = valuesOf(r);
     binds << r.Sequence;
     if (const Status st = dm.exec(QStringLiteral("UPDATE %1 SET PfID = ?, MLID = ?, Date = ?, BuySell = ?, Shares = ?, "
@@ -208,7 +207,7 @@ Status deleteTransaction(ORVDataModule& dm, qint64 sequence)
         return Message::error(QStringLiteral("Transaction %1 not found.").arg(sequence));
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     if (const Status st = deleteOne(dm, sequence); !st)
         return st;
     if (const Status st = UpdateHoldingsSummary(dm, old->PfID, old->MLID); !st)
@@ -236,12 +235,12 @@ Result<int> deleteScope(ORVDataModule& dm, std::optional<int> pfID, std::optiona
         if (q.next())
             count = int(q.int64(0));
         if (q.failed())
-            return dbError(q.error());
+            return databaseError(q.error());
     }
     progress.setRange(count);
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     // The holdings that lose their records, named to the listeners.
     std::set<Holding> holdings;
     {
@@ -250,7 +249,7 @@ Result<int> deleteScope(ORVDataModule& dm, std::optional<int> pfID, std::optiona
         while (q.next())
             holdings.insert({int(q.int64(0)), int(q.int64(1))});
         if (q.failed())
-            return dbError(q.error());
+            return databaseError(q.error());
     }
     // One statement for the rows; the progress bar shows the count deleted.
     if (const Status st = dm.exec(QStringLiteral("DELETE FROM %1%2").arg(txTable(), where), binds); !st)
@@ -285,7 +284,7 @@ Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress)
         return rows.message();
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     progress.setRange(int(rows->size()));
     for (const TxKey& k : *rows) {
         if (const Status st = deleteOne(dm, k.seq); !st)
@@ -299,7 +298,7 @@ Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress)
         while (q.next())
             dm.notePortfolio(int(q.int64(0)));
         if (q.failed())
-            return dbError(q.error());
+            return databaseError(q.error());
     }
     if (const Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE MLID = ?").arg(sumTable()), {mlID}); !st)
         return st;
@@ -313,7 +312,7 @@ Result<int> deleteDistributionEntries(ORVDataModule& dm, int mlID, const std::ve
 {
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     if (const Status st = ClearPfSelections(dm); !st)
         return st.message();
     std::set<Holding> touched;
@@ -385,7 +384,7 @@ Status setHoldingParameters(ORVDataModule& dm, int pfID, int mlID, const QString
         return Message{MsgType::Custom, tx::noTransactionYetText(), Btn::OK, false, 0};
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     if (const Status st =
             dm.exec(QStringLiteral("UPDATE %1 SET Reinvest = ?, AccountNumber = ?, Phone = ? WHERE PfID = ? AND MLID = ?")
                         .arg(sumTable()),

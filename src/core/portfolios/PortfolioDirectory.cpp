@@ -1,5 +1,6 @@
 #include "core/portfolios/PortfolioDirectory.h"
 
+#include "core/base/DbMessages.h"
 #include "core/base/Progress.h"
 #include "core/portfolios/Ledger.h"
 #include "core/store/DataModule.h"
@@ -14,14 +15,12 @@ namespace {
 
 QString pfTable() { return ORVDataModule::qualified(TableId::Portfolio); }
 
-Message dbError(const QString& what) { return Message::error(QStringLiteral("Database error: %1").arg(what)); }
-
 // Marks the given portfolios selected, in one transaction.
 Status markSelected(ORVDataModule& dm, const std::vector<int>& ids)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
+        return transactionNotStarted();
     for (int id : ids) {
         const Status st = dm.exec(QStringLiteral("UPDATE %1 SET Selected = 1 WHERE PfID = ?").arg(pfTable()), {id});
         if (!st)
@@ -61,7 +60,7 @@ Status ClearPfSelections(ORVDataModule& dm)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
+        return transactionNotStarted();
     const Status st = dm.exec(QStringLiteral("UPDATE %1 SET Selected = 0").arg(pfTable()));
     if (!st)
         return st;
@@ -118,7 +117,7 @@ Status setPfSelected(ORVDataModule& dm, int pfID, bool selected)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
+        return transactionNotStarted();
     const Status st =
         dm.exec(QStringLiteral("UPDATE %1 SET Selected = ? WHERE PfID = ?").arg(pfTable()), {selected ? 1 : 0, pfID});
     if (!st)
@@ -201,7 +200,7 @@ Result<int> savePortfolio(ORVDataModule& dm, PortfolioRec r)
     r.ShortName = kept ? *kept : r.ShortName.trimmed().toUpper();
     Transaction tx(dm);
     if (!tx.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
+        return transactionNotStarted();
     int pfID = r.PfID;
     if (pfID <= 0) {
         const auto id = store::insertRow(dm, TableId::Portfolio, store::toFields(r));
@@ -229,7 +228,7 @@ Result<int> deletePortfolio(ORVDataModule& dm, int pfID, Progress& progress)
     progress.setStatus(deletingTransactionsText());
     Transaction tx(dm);
     if (!tx.started())
-        return dbError(QStringLiteral("cannot start a transaction."));
+        return transactionNotStarted();
     const auto deleted = ledger::deleteScope(dm, pfID, std::nullopt, progress);
     if (!deleted)
         return deleted;

@@ -1,5 +1,6 @@
 #include "core/prices/PriceHistory.h"
 
+#include "core/base/DbMessages.h"
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
 #include "core/store/DataModule.h"
@@ -25,13 +26,6 @@ QString dsbTable() { return ORVDataModule::qualified(TableId::Distributions); }
 
 // Days are whole numbers; a stored ex-date matches a day within half a day.
 const char* kOnDay = "ExDate > ? - 0.5 AND ExDate < ? + 0.5";
-
-Status dbError(const QString& what)
-{
-    return Message::error(QStringLiteral("Database error: %1").arg(what));
-}
-
-Status noTransaction() { return dbError(QStringLiteral("the transaction could not be started.")); }
 
 // Every write of an issue's rows reports the table to the open cursors and the
 // issue to the change listeners.
@@ -87,7 +81,7 @@ Status inTransaction(ORVDataModule& dm, F f)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction();
+        return transactionNotStarted();
     const Status st = f();
     if (!st)
         return st;  // the guard rolls back
@@ -101,7 +95,7 @@ Status readIssue(Pass& p, int mlID, const double* fromRaw = nullptr)
     Query& q = fromRaw ? p.pricesFrom : p.prices;
     q.reset();
     if (!q.prepared())
-        return dbError(q.error());
+        return databaseError(q.error());
     q.bind(1, mlID);
     if (fromRaw)
         q.bind(2, *fromRaw);
@@ -118,7 +112,7 @@ Status readIssue(Pass& p, int mlID, const double* fromRaw = nullptr)
         r.h.push_back(pt);
     }
     if (q.failed())
-        return dbError(q.error());
+        return databaseError(q.error());
     return Status::success();
 }
 
@@ -127,13 +121,13 @@ Result<std::vector<Dsb>> readDsbs(Pass& p, int mlID)
     Query& q = p.dsbs;
     q.reset();
     if (!q.prepared())
-        return dbError(q.error()).message();
+        return databaseError(q.error());
     q.bind(1, mlID);
     std::vector<Dsb> out;
     while (q.next())
         out.push_back({roundDay(q.real(0)), q.real(1), q.real(2)});
     if (q.failed())
-        return dbError(q.error()).message();
+        return databaseError(q.error());
     return out;
 }
 
@@ -195,7 +189,7 @@ Status writeChanges(Pass& p, int mlID, const IssueRows& old, const History& now,
         }
     }
     if (i != old.h.size())  // cannot happen: the engine never drops a record
-        return dbError(QStringLiteral("price records of issue %1 were lost in the computation.").arg(mlID));
+        return databaseError(QStringLiteral("price records of issue %1 were lost in the computation.").arg(mlID));
     if (sinceStep)
         bar.step(sinceStep);
     if (written)
@@ -225,14 +219,14 @@ std::optional<double> lastPricedOnOrBefore(Pass& p, int mlID, Day day, Status* e
     Query& q = p.lastPriced;
     q.reset();
     if (!q.prepared()) {
-        *err = dbError(q.error());
+        *err = databaseError(q.error());
         return std::nullopt;
     }
     q.bind(1, mlID).bind(2, double(day) + 0.5);
     if (q.next())
         return q.real(0);
     if (q.failed())
-        *err = dbError(q.error());
+        *err = databaseError(q.error());
     return std::nullopt;
 }
 
@@ -300,7 +294,7 @@ Status storePrice(ORVDataModule& dm, int mlID, double price, Day date)
     if (q.next()) {
         st = store::updateRow(dm, TableId::Prices, q.int64(0), store::toFields(r));
     } else if (q.failed()) {
-        st = dbError(q.error());
+        st = databaseError(q.error());
     } else {
         const auto id = store::insertRow(dm, TableId::Prices, store::toFields(r));
         st = id ? Status::success() : Status(id.message());
@@ -314,7 +308,7 @@ Status trimNullPriceEnds(ORVDataModule& dm, int mlID)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction();
+        return transactionNotStarted();
     const QString t = pricesTable();
     // Without any priced record both bounds are null and every record goes.
     Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE MLID = ?1 AND Price IS NULL AND "
@@ -334,7 +328,7 @@ Status deleteDsbsAfterDate(ORVDataModule& dm, int mlID, Day date)
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction();
+        return transactionNotStarted();
     // Rounded as the engine rounds: floor(x + 0.5) > date  <=>  x >= date + 0.5.
     Status st = dm.exec(QStringLiteral("DELETE FROM %1 WHERE MLID = ? AND ExDate >= ?").arg(dsbTable()),
                         {mlID, double(date) + 0.5});
@@ -465,7 +459,7 @@ Status StorePricesAndUpdate(ORVDataModule& dm, int mlID, const std::vector<std::
         return Status::success();
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction();
+        return transactionNotStarted();
     const PriceDateRange before = GetPriceDateRange(dm, mlID);
     Day minDay = prices.front().first, maxDay = prices.front().first;
     for (const auto& [day, price] : prices) {
@@ -487,7 +481,7 @@ Status SaveYearRows(ORVDataModule& dm, int mlID, const std::vector<YearRow>& row
         return futurePriceMessage(rows[size_t(future)].date);
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction();
+        return transactionNotStarted();
     bar.setRange(kYearRowsMax);
     for (const YearRow& r : rows) {
         if (!isNoPrice(r.price)) {
@@ -509,7 +503,7 @@ Result<int> DeletePricesOn(ORVDataModule& dm, int mlID, const std::vector<Day>& 
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     const auto deleted = deletePricesOn(dm, mlID, days);
     if (!deleted)
         return deleted;
@@ -527,7 +521,7 @@ Result<int> DeleteYearRows(ORVDataModule& dm, int mlID, const std::vector<Day>& 
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     const auto deleted = deletePricesOn(dm, mlID, days);
     if (!deleted)
         return deleted;
@@ -548,7 +542,7 @@ Result<int> SaveDateRows(ORVDataModule& dm, std::vector<DateRow>& rows, Day day,
     const int count = int(std::count_if(rows.begin(), rows.end(), [](const DateRow& r) { return rowChanged(r); }));
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     std::vector<DateRow*> written;
     bar.setRange(count);
     for (DateRow& r : rows) {
@@ -575,7 +569,7 @@ Result<bool> DeleteDateRow(ORVDataModule& dm, DateRow& row, Day day, Progress& b
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     const auto gone = deletePricedRecord(dm, row.MLID, day);
     if (!gone)
         return gone.message();
@@ -609,7 +603,7 @@ Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& is
         }
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction();
+        return transactionNotStarted();
     Pass p(dm);
     for (const IssuePrices& issue : issues) {
         if (issue.prices.empty())
@@ -667,7 +661,7 @@ Status StoreImportedDistributions(ORVDataModule& dm, int mlID, const std::vector
         return Status::success();
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction();
+        return transactionNotStarted();
     for (DistributionRec r : rows) {
         r.MLID = mlID;
         if (const Status st = updateDistributionOn(dm, r, r.ExDate); !st)
@@ -712,7 +706,7 @@ Result<int> RebuildIssues(ORVDataModule& dm, const std::vector<int>& mlIDs, Prog
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     Pass p(dm);  // one set of statements for every issue
     int done = 0;
     for (int id : mlIDs) {
@@ -745,7 +739,7 @@ dsb::DsbCheck SaveDistribution(ORVDataModule& dm, DistributionRec& r, std::optio
 
     Transaction guard(dm);
     if (!guard.started())
-        return {noTransaction(), DsbField::None};
+        return {transactionNotStarted(), DsbField::None};
     const bool sameDay = editedExDate && *editedExDate == r.ExDate;
     if (!sameDay && hasDistributionOn(dm, r.MLID, r.ExDate))
         return {Status(dsb::duplicateExDateMessage()), DsbField::ExDate};
@@ -773,7 +767,7 @@ Result<int> DeleteDistribution(ORVDataModule& dm, int mlID, Day exDate, bool wit
 {
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     if (const Status st = dm.exec(
             QStringLiteral("DELETE FROM %1 WHERE MLID = ? AND %2").arg(dsbTable(), QLatin1String(kOnDay)),
             {mlID, double(exDate), double(exDate)});
@@ -803,7 +797,7 @@ Result<DeletedDistributions> DeleteAllDistributions(ORVDataModule& dm, int mlID,
 {
     Transaction guard(dm);
     if (!guard.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     bar.setStatus(dsb::deletingAllText());
     DeletedDistributions out;
     for (const auto& d : store::distributionsOf(dm, mlID))
@@ -833,7 +827,7 @@ Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress, const std::f
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction();
+        return transactionNotStarted();
     const std::pair<TableId, QString> tables[] = {{TableId::Prices, QStringLiteral("Date, rowid")},
                                                   {TableId::Distributions, QStringLiteral("ExDate, rowid")}};
     for (const auto& [table, order] : tables) {
@@ -845,7 +839,7 @@ Status removeIssue(ORVDataModule& dm, int mlID, Progress& progress, const std::f
             while (q.next())
                 rowids.push_back(q.int64(0));
             if (q.failed())
-                return dbError(q.error());
+                return databaseError(q.error());
         }
         progress.setRange(int(rowids.size()));
         for (qint64 rowid : rowids) {

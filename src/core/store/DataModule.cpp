@@ -1,5 +1,6 @@
 #include "core/store/DataModule.h"
 
+#include "core/base/DbMessages.h"
 #include "core/store/DataFiles.h"
 #include "core/store/DataLock.h"
 #include "core/store/FileSwap.h"
@@ -145,7 +146,7 @@ Status Query::exec()
     while (next()) {
     }
     if (failed_)
-        return Message::error(QStringLiteral("Database error: %1").arg(error_));
+        return databaseError(error_);
     return Status::success();
 }
 
@@ -197,7 +198,7 @@ Transaction::~Transaction()
 Status Transaction::commit()
 {
     if (!started_)
-        return Message::error(QStringLiteral("Database error: the transaction could not be started."));
+        return transactionNotStarted();
     if (finished_)
         return Status::success();
     // Work that read a damaged file may rest on partial data: it is not kept.
@@ -475,7 +476,7 @@ Status ORVDataModule::exec(const QString& sql, const QVariantList& binds)
 {
     Query q = query(sql);
     if (!q.prepared())
-        return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
+        return databaseError(q.error());
     q.bindAll(binds);
     return q.exec();
 }
@@ -557,7 +558,7 @@ void ORVDataModule::noteFailedRead(const QString& error)
     // A damaged file was already recorded, by name, when the read met it.
     if (!db_)
         return;
-    noteFault(Message::error(QStringLiteral("Database error: %1").arg(error)));
+    noteFault(databaseError(error));
 }
 
 void ORVDataModule::noteFault(const Message& m)

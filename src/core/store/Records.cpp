@@ -1,5 +1,6 @@
 #include "core/store/Records.h"
 
+#include "core/base/DbMessages.h"
 #include "core/store/DataModule.h"
 
 namespace orv::store {
@@ -153,7 +154,7 @@ Status visitAll(ORVDataModule& dm, const QString& sql, const QVariantList& binds
     dm.noteFailedRead(q.error());
     if (const Status fault = dm.storageFault(); !fault)
         return fault;  // the same words the program shows for it
-    return Message::error(QStringLiteral("Database error: %1").arg(q.error()));
+    return databaseError(q.error());
 }
 
 template <typename Rec, typename Reader>
