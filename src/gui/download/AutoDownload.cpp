@@ -203,6 +203,9 @@ TfrmAutoDownload::TfrmAutoDownload(QWidget* parent) : QDialog(parent)
         e->setCalendarPopup(true);
         e->setDate(QDate::currentDate());
         e->setEnabled(false);
+        // Room for the longest date with its popup button.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(e->locale().toString(QDate(2000, 9, 30), e->displayFormat())) +
+                           48);
     }
     lblBeginDay = new QLabel(step3);
     lblEndDay = new QLabel(step3);
@@ -254,6 +257,9 @@ TfrmAutoDownload::TfrmAutoDownload(QWidget* parent) : QDialog(parent)
     connect(rgDataType, &QButtonGroup::idClicked, this, [this](int id) { dataTypeChanged(id); });
     connect(edtBeginDate, &QDateEdit::editingFinished, this, [this] { beginDateExit(); });
     connect(edtEndDate, &QDateEdit::editingFinished, this, [this] { endDateExit(); });
+    // The day names follow the dates while they are typed, not only on leaving.
+    for (QDateEdit* e : {edtBeginDate, edtEndDate})
+        connect(e, &QDateEdit::dateChanged, this, [this] { showDays(); });
     connect(btnSelectFunds, &QPushButton::clicked, this, [this] { btnSelectFundsClick(); });
     connect(bbtnGetData, &QPushButton::clicked, this, [this] { bbtnGetDataClick(); });
     connect(bbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
