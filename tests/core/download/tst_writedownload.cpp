@@ -50,6 +50,18 @@ void storePrices(ORVDataModule& dm, int id, const std::vector<std::pair<Day, dou
         qFatal("cannot store prices");
 }
 
+// A stored distribution with a reinvestment price of 10.
+void storeDistribution(ORVDataModule& dm, int id, Day exDate, double total, double income)
+{
+    DistributionRec d = dsb::newDistribution(id, exDate);
+    d.Total = total;
+    d.Income = income;
+    d.ReinvestPri = 10;
+    NullProgress bar;
+    if (!prices::SaveDistribution(dm, d, std::nullopt, bar).ok())
+        qFatal("cannot store a distribution");
+}
+
 QByteArray priceLine(const QString& sym, Day d, double price, const char* flag = "0")
 {
     return QStringLiteral("%1,%2,,,,%3,,%4,\r\n").arg(sym, yymmdd(d), QString::number(price), QLatin1String(flag)).toLatin1();
@@ -132,12 +144,7 @@ struct TwoIssues {
             p.emplace_back(d, 10);
         storePrices(s.dm, abc, p);
         storePrices(s.dm, xyz, p);
-        DistributionRec old = dsb::newDistribution(xyz, kMon + 1);
-        old.Total = 9;
-        old.ReinvestPri = 10;
-        NullProgress bar;
-        if (!prices::SaveDistribution(s.dm, old, std::nullopt, bar).ok())
-            qFatal("cannot store a distribution");
+        storeDistribution(s.dm, xyz, kMon + 1, 9, 0);
     }
     QByteArray body(int type) const
     {
@@ -323,12 +330,8 @@ private slots:
         storePrices(s.dm, abc, p);
         storePrices(s.dm, fff, p);
         // An earlier distribution of FFF on the same ex-date is replaced.
-        DistributionRec old = dsb::newDistribution(fff, kMon + 2);
-        old.Total = 9;
-        old.Income = 9;
-        old.ReinvestPri = 10;
+        storeDistribution(s.dm, fff, kMon + 2, 9, 9);
         NullProgress bar;
-        QVERIFY(prices::SaveDistribution(s.dm, old, std::nullopt, bar).ok());
 
         const QString mon = yymmdd(kMon), tue = yymmdd(kMon + 1), wed = yymmdd(kMon + 2);
         const QByteArray body = ("ABC," + mon + ",0.25,,,,,V,\r\n").toLatin1()   // with its price below
