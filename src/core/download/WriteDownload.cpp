@@ -371,8 +371,6 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
             return saved.status.message();
         out.downloaded << e->ShortName + QStringLiteral("   ") + fmtDate(*exDate) + QStringLiteral("   ") +
                               fmtPrice5(d.Total);
-        if (bar.cancelled())
-            return writeStoppedMessage();
     }
     if (bar.cancelled())
         return writeStoppedMessage();
