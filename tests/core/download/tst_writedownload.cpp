@@ -127,6 +127,19 @@ private:
     int stopAt_;
 };
 
+// A distribution with all its amounts, as one comparable text.
+QString dsbRow(const QString& name, const DistributionRec& d)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(name)
+        .arg(d.ExDate)
+        .arg(d.Total)
+        .arg(d.Income)
+        .arg(d.CapGain)
+        .arg(d.ReinvestPri)
+        .arg(d.SplitFactor);
+}
+
 // Two issues with a week of prices, a money market fund, and an answer of the
 // given type touching both issues (current: Friday; history: the week after;
 // distributions: one "F" each, one of them replacing a stored one).
@@ -179,14 +192,7 @@ struct TwoIssues {
         for (const MasterListRec& e : store::masterList(s.dm)) {
             if (type == 3) {
                 for (const DistributionRec& d : store::distributionsOf(s.dm, e.MLID))
-                    out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                               .arg(e.ShortName)
-                               .arg(d.ExDate)
-                               .arg(d.Total)
-                               .arg(d.Income)
-                               .arg(d.CapGain)
-                               .arg(d.ReinvestPri)
-                               .arg(d.SplitFactor);
+                    out << dsbRow(e.ShortName, d);
                 continue;
             }
             for (const PriceRec& r : store::pricesOf(s.dm, e.MLID))
@@ -433,16 +439,7 @@ private slots:
         RecordBar engine;
         WriteShow show;
         show.price = [&](const QString& n, Day d, double p) { shown << QStringLiteral("%1|%2|%3").arg(n).arg(d).arg(p); };
-        show.distribution = [&](const QString& n, const DistributionRec& d) {
-            shown << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                         .arg(n)
-                         .arg(d.ExDate)
-                         .arg(d.Total)
-                         .arg(d.Income)
-                         .arg(d.CapGain)
-                         .arg(d.ReinvestPri)
-                         .arg(d.SplitFactor);
-        };
+        show.distribution = [&](const QString& n, const DistributionRec& d) { shown << dsbRow(n, d); };
         show.engine = &engine;
         RecordBar bar;
         QVERIFY(f.write(type, bar, show).ok());
