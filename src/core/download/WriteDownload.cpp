@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace orv::download {
@@ -80,17 +81,25 @@ std::optional<PriceLine> priceLine(const Entries& entries, const CaptureRecord& 
 }
 
 // The engine's work for one issue as the windows see it: its status texts go to
-// the record bar's status, its steps to the engine bar when there is one. The
-// record bar keeps its range; a step of 0 lets the window process its events.
+// the record bar's status (unless the caller shows its own), its steps to the
+// engine bar when there is one. The record bar keeps its range; a step of 0 lets
+// the window process its events.
 class EngineSteps final : public Progress {
 public:
-    EngineSteps(Progress& records, Progress* engine) : records_(records), engine_(engine) {}
+    EngineSteps(Progress& records, Progress* engine, bool engineStatus = true)
+        : records_(records), engine_(engine), engineStatus_(engineStatus)
+    {
+    }
     void setRange(int maximum) override
     {
         if (engine_)
             engine_->setRange(maximum);
     }
-    void setStatus(const QString& text) override { records_.setStatus(text); }
+    void setStatus(const QString& text) override
+    {
+        if (engineStatus_)
+            records_.setStatus(text);
+    }
     void step(int by) override
     {
         if (engine_)
@@ -104,6 +113,7 @@ public:
 private:
     Progress& records_;
     Progress* engine_;
+    bool engineStatus_;
 };
 
 // The price step shared by current prices and the money market rule.
@@ -318,6 +328,21 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
     if (!tx.started())
         return noTransaction().message();
     const Entries entries(dm);
+    // The distributions of one issue are stored together and its adjusted prices
+    // reset and adjusted once, when another issue's distribution comes or at the end.
+    int pendingIssue = 0;
+    std::vector<DistributionRec> pending;
+    auto adjustPending = [&]() -> Status {
+        if (pending.empty())
+            return Status::success();
+        bar.setStatus(dsb::resettingStatusText());
+        bar.setStatus(dsb::adjustingStatusText());
+        EngineSteps engine(bar, show.engine, false);
+        const Status st = prices::StoreImportedDistributions(dm, pendingIssue, pending, engine);
+        bar.setStatus(QString());
+        pending.clear();
+        return st;
+    };
     bar.setRange(int(dsbs.size()));
     for (const CaptureRecord* r : dsbs) {
         bar.step();
@@ -344,7 +369,8 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
                 }
             }
         }
-        if (!total || !reinvest || *total <= kMinDsbAmount || *reinvest <= kMinDsbAmount)
+        if (!total || !reinvest || !std::isfinite(*total) || !std::isfinite(*reinvest) || *total <= kMinDsbAmount ||
+            *reinvest <= kMinDsbAmount)
             continue;
         const prices::PriceDateRange range = orv::GetPriceDateRange(dm, e->MLID);
         if (!range.hasPrices || double(range.last) + 0.1 <= double(*exDate))
@@ -359,19 +385,21 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
         DistributionRec probe = d;
         if (!dsb::CheckDistribution(dm, probe).ok())
             continue;
-        const bool replaces = dsb::DistributionOn(dm, e->MLID, *exDate).has_value();
+        if (e->MLID != pendingIssue) {
+            if (const Status st = adjustPending(); !st)
+                return st.message();
+            pendingIssue = e->MLID;
+        }
         if (show.distribution)
             show.distribution(e->ShortName, d);
         bar.setStatus(QStringLiteral("Entering distribution..."));
-        EngineSteps engine(bar, show.engine);
-        const dsb::DsbCheck saved =
-            prices::SaveDistribution(dm, d, replaces ? std::optional<Day>(*exDate) : std::nullopt, engine);
-        bar.setStatus(QString());
-        if (!saved.ok())
-            return saved.status.message();
+        // A distribution of the same ex-date, stored or pending, is replaced.
+        pending.push_back(d);
         out.downloaded << e->ShortName + QStringLiteral("   ") + fmtDate(*exDate) + QStringLiteral("   ") +
                               fmtPrice5(d.Total);
     }
+    if (const Status st = adjustPending(); !st)
+        return st.message();
     if (bar.cancelled())
         return writeStoppedMessage();
     if (const Status st = tx.commit(); !st)

@@ -111,7 +111,8 @@ Message noDistributionsMessage();  // "No Distributions Available for Date Range
 // "V" and "F" records with an ex-date within [begin, end] on Monday to Friday, for
 // an issue with a price on or after the ex-date, with a reinvestment price and a
 // total above zero: stored (replacing a distribution of the same ex-date) with the
-// record and pay dates on the ex-date and no income, capital gain or split.
+// record and pay dates on the ex-date and no income, capital gain or split. An
+// issue's adjusted prices are reset and adjusted once for each run of its records.
 Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<CaptureRecord>& records, Day begin, Day end,
                                      Progress& bar, const WriteShow& show = {});
 

@@ -486,6 +486,28 @@ private slots:
         QVERIFY(dumpAll(f.s.dm) != before);
     }
 
+    // An issue's adjusted prices are rebuilt once for its run of distributions,
+    // not once for each, and end as a full rebuild would leave them.
+    void distributionsAdjustOncePerIssue()
+    {
+        TwoIssues f;
+        QByteArray body;
+        for (int i = 0; i < 3; ++i)
+            body += ("ABC," + yymmdd(kMon + i) + ",10.5,,0.2" + QString::number(i) + ",,,F,\r\n").toLatin1();
+        body += ("XYZ," + yymmdd(kMon + 2) + ",9.75,,0.40,,,F,\r\n").toLatin1();
+        RecordBar bar, engine;
+        WriteShow show;
+        show.engine = &engine;
+        const auto res = WriteDistributions(f.s.dm, capture(body), kMon, f.fri, bar, show);
+        QVERIFY(res.ok());
+        QCOMPARE(res->downloaded.size(), 4);
+        QCOMPARE(engine.ranges.size(), 2);
+        QCOMPARE(int(store::distributionsOf(f.s.dm, f.abc).size()), 3);
+        QCOMPARE(int(store::distributionsOf(f.s.dm, f.xyz).size()), 2);  // the stored one kept
+        verifyConsistent(f.s.dm, f.abc);
+        verifyConsistent(f.s.dm, f.xyz);
+    }
+
     void panelTexts()
     {
         const PricePanels p = pricePanels(QStringLiteral("Abc & Co"), kMon, 12.5);
