@@ -40,7 +40,7 @@ SessionRequest requestOf(const DownloadJob& job)
     return r;
 }
 
-Result<DownloadReport> ProcessCapture(ORVDataModule& dm, const DownloadJob& job, Progress& bar, const ShowPrice& show)
+Result<DownloadReport> ProcessCapture(ORVDataModule& dm, const DownloadJob& job, Progress& bar, const WriteShow& show)
 {
     const auto records = ReadCapture(captureFilePath(job.tempPath));
     if (!records)
@@ -64,7 +64,7 @@ Result<DownloadReport> ProcessCapture(ORVDataModule& dm, const DownloadJob& job,
         break;
     }
     case DataType::Distributions: {
-        const auto r = WriteDistributions(dm, *records, job.begin, job.end, bar);
+        const auto r = WriteDistributions(dm, *records, job.begin, job.end, bar, show);
         if (!r)
             return r.message();
         rep.distributions = *r;
@@ -76,7 +76,7 @@ Result<DownloadReport> ProcessCapture(ORVDataModule& dm, const DownloadJob& job,
 
 Result<DownloadReport> RunDownload(ORVDataModule& dm, const DownloadJob& job, Progress& bar,
                                    const std::function<bool(const Message&)>& ask,
-                                   const std::function<void(const QString&)>& status, const ShowPrice& show)
+                                   const std::function<void(const QString&)>& status, const WriteShow& show)
 {
     if (job.service.host.isEmpty())
         return noHostMessage();

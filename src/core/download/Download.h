@@ -43,11 +43,11 @@ SessionRequest requestOf(const DownloadJob& job);
 Result<DownloadReport> RunDownload(ORVDataModule& dm, const DownloadJob& job, Progress& bar,
                                    const std::function<bool(const Message&)>& ask = {},
                                    const std::function<void(const QString&)>& status = {},
-                                   const ShowPrice& show = {});
+                                   const WriteShow& show = {});
 
 // Writes an answer already captured to the file (the window's second half).
 Result<DownloadReport> ProcessCapture(ORVDataModule& dm, const DownloadJob& job, Progress& bar,
-                                      const ShowPrice& show = {});
+                                      const WriteShow& show = {});
 
 }  // namespace download
 }  // namespace orv

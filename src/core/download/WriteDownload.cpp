@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace orv::download {
@@ -79,19 +80,56 @@ std::optional<PriceLine> priceLine(const Entries& entries, const CaptureRecord& 
     return PriceLine{e, *day, *price};
 }
 
+// The engine's work for one issue as the windows see it: its status texts go to
+// the record bar's status (unless the caller shows its own), its steps to the
+// engine bar when there is one. The record bar keeps its range; a step of 0 lets
+// the window process its events.
+class EngineSteps final : public Progress {
+public:
+    EngineSteps(Progress& records, Progress* engine, bool engineStatus = true)
+        : records_(records), engine_(engine), engineStatus_(engineStatus)
+    {
+    }
+    void setRange(int maximum) override
+    {
+        if (engine_)
+            engine_->setRange(maximum);
+    }
+    void setStatus(const QString& text) override
+    {
+        if (engineStatus_)
+            records_.setStatus(text);
+    }
+    void step(int by) override
+    {
+        if (engine_)
+            engine_->step(by);
+        else
+            records_.step(0);
+    }
+    // An issue's update is finished once begun; the stop is read between records.
+    bool cancelled() const override { return false; }
+
+private:
+    Progress& records_;
+    Progress* engine_;
+    bool engineStatus_;
+};
+
 // The price step shared by current prices and the money market rule.
 Status WriteDownloadedPrice(ORVDataModule& dm, const MasterListRec& e, double price, Day day, Progress& bar,
-                            const ShowPrice& show)
+                            const WriteShow& show)
 {
-    if (show)
-        show(e.ShortName, day, price);
-    const Status st = prices::StorePricesAndUpdate(dm, e.MLID, {{day, price}}, bar);
+    if (show.price)
+        show.price(e.ShortName, day, price);
+    EngineSteps engine(bar, show.engine);
+    const Status st = prices::StorePricesAndUpdate(dm, e.MLID, {{day, price}}, engine);
     bar.setStatus(QString());
     return st;
 }
 
 Status moneyMarketRule(ORVDataModule& dm, const Entries& entries, Day begin, Day end, Day lastBusinessDay,
-                       Progress& bar, const ShowPrice& show, int& written)
+                       Progress& bar, const WriteShow& show, int& written)
 {
     if (begin != lastBusinessDay || end != lastBusinessDay)
         return Status::success();
@@ -101,11 +139,33 @@ Status moneyMarketRule(ORVDataModule& dm, const Entries& entries, Day begin, Day
         if (const Status st = WriteDownloadedPrice(dm, e, 1.0, lastBusinessDay, bar, show); !st)
             return st;
         ++written;
+        if (bar.cancelled())
+            return writeStoppedMessage();
     }
     return Status::success();
 }
 
 }  // namespace
+
+Message writeStoppedMessage()
+{
+    return Message::warning(
+        QStringLiteral("Writing of the downloaded data was stopped.\r\rNo prices or distributions were written."));
+}
+
+PricePanels pricePanels(const QString& name, Day day, double price) { return {name, fmtDate(day), fmtPrice(price)}; }
+
+DsbPanels dsbPanels(const QString& name, const DistributionRec& d)
+{
+    const QString gap = QStringLiteral("  ");
+    return {name,
+            fmtDate(d.ExDate),
+            fmtPrice5(d.Total) + gap,
+            fmtPrice5(d.Income) + gap,
+            fmtPrice5(d.CapGain) + gap,
+            fmtPrice(d.ReinvestPri) + gap,
+            fmtPrice5(d.SplitFactor) + gap};
+}
 
 QString dataTypeText(DataType t)
 {
@@ -172,7 +232,7 @@ GetDataCheck CheckGetData(Day begin, Day end, bool haveIssues, const QString& us
 }
 
 Result<CurrentResult> WriteCurrentPrices(ORVDataModule& dm, const std::vector<CaptureRecord>& records, Day begin,
-                                         Day end, Day lastBusinessDay, Progress& bar, const ShowPrice& show)
+                                         Day end, Day lastBusinessDay, Progress& bar, const WriteShow& show)
 {
     Transaction tx(dm);
     if (!tx.started())
@@ -189,16 +249,20 @@ Result<CurrentResult> WriteCurrentPrices(ORVDataModule& dm, const std::vector<Ca
                 out.declared << p->entry->ShortName + QStringLiteral(" => ") + r.symbol();
         }
         bar.step();
+        if (bar.cancelled())
+            return writeStoppedMessage();
     }
     if (const Status st = moneyMarketRule(dm, entries, begin, end, lastBusinessDay, bar, show, out.written); !st)
         return st.message();
+    if (bar.cancelled())
+        return writeStoppedMessage();
     if (const Status st = tx.commit(); !st)
         return st.message();
     return out;
 }
 
 Result<int> WriteHistoricalPrices(ORVDataModule& dm, const std::vector<CaptureRecord>& records, Day begin, Day end,
-                                  Day lastBusinessDay, Progress& bar, const ShowPrice& show)
+                                  Day lastBusinessDay, Progress& bar, const WriteShow& show)
 {
     Transaction tx(dm);
     if (!tx.started())
@@ -212,7 +276,8 @@ Result<int> WriteHistoricalPrices(ORVDataModule& dm, const std::vector<CaptureRe
     auto finishRun = [&]() -> Status {
         if (!runEntry || run.empty())
             return Status::success();
-        const Status st = prices::StorePricesAndUpdate(dm, runEntry->MLID, run, bar);
+        EngineSteps engine(bar, show.engine);
+        const Status st = prices::StorePricesAndUpdate(dm, runEntry->MLID, run, engine);
         bar.setStatus(QString());
         written += int(run.size());
         run.clear();
@@ -226,16 +291,20 @@ Result<int> WriteHistoricalPrices(ORVDataModule& dm, const std::vector<CaptureRe
                     return st.message();
                 runEntry = p->entry;
             }
-            if (show)
-                show(p->entry->ShortName, p->day, p->price);
+            if (show.price)
+                show.price(p->entry->ShortName, p->day, p->price);
             run.emplace_back(p->day, p->price);
         }
         bar.step();
+        if (bar.cancelled())
+            return writeStoppedMessage();
     }
     if (const Status st = finishRun(); !st)
         return st.message();
     if (const Status st = moneyMarketRule(dm, entries, begin, end, lastBusinessDay, bar, show, written); !st)
         return st.message();
+    if (bar.cancelled())
+        return writeStoppedMessage();
     if (const Status st = tx.commit(); !st)
         return st.message();
     return written;
@@ -244,7 +313,7 @@ Result<int> WriteHistoricalPrices(ORVDataModule& dm, const std::vector<CaptureRe
 Message noDistributionsMessage() { return Message::info(QStringLiteral("No Distributions Available for Date Range.")); }
 
 Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<CaptureRecord>& records, Day begin, Day end,
-                                     Progress& bar)
+                                     Progress& bar, const WriteShow& show)
 {
     DsbResult out;
     std::vector<const CaptureRecord*> dsbs;
@@ -259,9 +328,26 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
     if (!tx.started())
         return noTransaction().message();
     const Entries entries(dm);
+    // The distributions of one issue are stored together and its adjusted prices
+    // reset and adjusted once, when another issue's distribution comes or at the end.
+    int pendingIssue = 0;
+    std::vector<DistributionRec> pending;
+    auto adjustPending = [&]() -> Status {
+        if (pending.empty())
+            return Status::success();
+        bar.setStatus(dsb::resettingStatusText());
+        bar.setStatus(dsb::adjustingStatusText());
+        EngineSteps engine(bar, show.engine, false);
+        const Status st = prices::StoreImportedDistributions(dm, pendingIssue, pending, engine);
+        bar.setStatus(QString());
+        pending.clear();
+        return st;
+    };
     bar.setRange(int(dsbs.size()));
     for (const CaptureRecord* r : dsbs) {
         bar.step();
+        if (bar.cancelled())
+            return writeStoppedMessage();
         const auto exDate = parseYYMMDD(r->field[1]);
         if (!exDate || *exDate < begin || *exDate > end || isWeekend(*exDate))
             continue;
@@ -283,7 +369,8 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
                 }
             }
         }
-        if (!total || !reinvest || *total <= kMinDsbAmount || *reinvest <= kMinDsbAmount)
+        if (!total || !reinvest || !std::isfinite(*total) || !std::isfinite(*reinvest) || *total <= kMinDsbAmount ||
+            *reinvest <= kMinDsbAmount)
             continue;
         const prices::PriceDateRange range = orv::GetPriceDateRange(dm, e->MLID);
         if (!range.hasPrices || double(range.last) + 0.1 <= double(*exDate))
@@ -298,16 +385,23 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
         DistributionRec probe = d;
         if (!dsb::CheckDistribution(dm, probe).ok())
             continue;
-        const bool replaces = dsb::DistributionOn(dm, e->MLID, *exDate).has_value();
+        if (e->MLID != pendingIssue) {
+            if (const Status st = adjustPending(); !st)
+                return st.message();
+            pendingIssue = e->MLID;
+        }
+        if (show.distribution)
+            show.distribution(e->ShortName, d);
         bar.setStatus(QStringLiteral("Entering distribution..."));
-        const dsb::DsbCheck saved =
-            prices::SaveDistribution(dm, d, replaces ? std::optional<Day>(*exDate) : std::nullopt, bar);
-        bar.setStatus(QString());
-        if (!saved.ok())
-            return saved.status.message();
+        // A distribution of the same ex-date, stored or pending, is replaced.
+        pending.push_back(d);
         out.downloaded << e->ShortName + QStringLiteral("   ") + fmtDate(*exDate) + QStringLiteral("   ") +
                               fmtPrice5(d.Total);
     }
+    if (const Status st = adjustPending(); !st)
+        return st.message();
+    if (bar.cancelled())
+        return writeStoppedMessage();
     if (const Status st = tx.commit(); !st)
         return st.message();
     return out;

@@ -13,6 +13,7 @@
 #include "core/base/Message.h"
 #include "core/download/Capture.h"
 #include "core/download/Session.h"
+#include "core/store/Records.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,34 @@ GetDataCheck CheckGetData(Day begin, Day end, bool haveIssues, const QString& us
 
 // Told each price or distribution before it is written (the progress windows).
 using ShowPrice = std::function<void(const QString& name, Day day, double price)>;
+using ShowDistribution = std::function<void(const QString& name, const DistributionRec& d)>;
+
+// What the write-progress windows are told while a download is written. The
+// Progress given to a writer counts the records; its cancelled() is the stop
+// request, read after each record: a stopped write returns writeStoppedMessage()
+// and, being one transaction, changes no table.
+struct WriteShow {
+    ShowPrice price;
+    ShowDistribution distribution;
+    // The engine's steps for one issue (holes, adjusted prices), when the window
+    // has a bar of their own; without it only their status texts are shown and
+    // the record bar keeps counting records.
+    Progress* engine = nullptr;
+};
+Message writeStoppedMessage();  // "Writing of the downloaded data was stopped. ..."
+
+// The panel texts of "Write Prices To Database": name, date (FmtDate), price (FmtPrice).
+struct PricePanels {
+    QString name, date, price;
+};
+PricePanels pricePanels(const QString& name, Day day, double price);
+// The panel texts of "Write Distributions To Database": the name, the ex-date
+// (FmtDate), the reinvestment price in FmtPrice and the other amounts in
+// FmtPrice5, each amount followed by two blanks.
+struct DsbPanels {
+    QString name, exDate, total, income, capGain, reinvestPri, splitFactor;
+};
+DsbPanels dsbPanels(const QString& name, const DistributionRec& d);
 
 struct CurrentResult {
     int written = 0;
@@ -66,13 +95,13 @@ struct CurrentResult {
 // Current daily prices. When begin and end both equal the last business day, every
 // money market fund also gets 1.0 for that day.
 Result<CurrentResult> WriteCurrentPrices(ORVDataModule& dm, const std::vector<CaptureRecord>& records, Day begin,
-                                         Day end, Day lastBusinessDay, Progress& bar, const ShowPrice& show = {});
+                                         Day end, Day lastBusinessDay, Progress& bar, const WriteShow& show = {});
 
 // Historical daily or weekly prices, taken in runs of the same issue; each run is
 // stored and its holes and adjusted prices brought up to date once. Then the money
 // market rule as above. Returns the number of prices written.
 Result<int> WriteHistoricalPrices(ORVDataModule& dm, const std::vector<CaptureRecord>& records, Day begin, Day end,
-                                  Day lastBusinessDay, Progress& bar, const ShowPrice& show = {});
+                                  Day lastBusinessDay, Progress& bar, const WriteShow& show = {});
 
 struct DsbResult {
     bool noneAvailable = false;  // no "V" or "F" record at all
@@ -82,9 +111,10 @@ Message noDistributionsMessage();  // "No Distributions Available for Date Range
 // "V" and "F" records with an ex-date within [begin, end] on Monday to Friday, for
 // an issue with a price on or after the ex-date, with a reinvestment price and a
 // total above zero: stored (replacing a distribution of the same ex-date) with the
-// record and pay dates on the ex-date and no income, capital gain or split.
+// record and pay dates on the ex-date and no income, capital gain or split. An
+// issue's adjusted prices are reset and adjusted once for each run of its records.
 Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<CaptureRecord>& records, Day begin, Day end,
-                                     Progress& bar);
+                                     Progress& bar, const WriteShow& show = {});
 
 // ---- Declared distributions ---------------------------------------------------------
 

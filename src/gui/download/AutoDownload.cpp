@@ -7,9 +7,11 @@
 #include "core/store/DataModule.h"
 #include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
-#include "gui/base/ReportStatus.h"
 #include "gui/base/WindowPlacement.h"
+#include "gui/distributions/DispEnteredDsbs.h"
 #include "gui/download/ServicesSetup.h"
+#include "gui/prices/DispEnteredPrices.h"
+#include "gui/prices/PriceGrid.h"
 #include "gui/select/SelectFunds.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -130,14 +133,16 @@ namespace {
 QString dayName(const QDate& d) { return QLocale().dayName(d.dayOfWeek(), QLocale::LongFormat); }
 
 // A list shown with a caption above and a text below, with the given buttons.
-int listDialog(QWidget* parent, const QString& title, const QString& above, const QStringList& lines,
-               const QString& below, const QStringList& buttons)
+int listDialog(QWidget* parent, const QString& name, const QString& title, const QString& above,
+               const QStringList& lines, const QString& below, const QStringList& buttons)
 {
     QDialog d(parent);
+    d.setObjectName(name);
     d.setWindowTitle(title);
     auto* l = new QVBoxLayout(&d);
     l->addWidget(new QLabel(above, &d));
     auto* list = new QListWidget(&d);
+    list->setObjectName(QStringLiteral("lbDsbs"));
     list->addItems(lines);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     l->addWidget(list, 1);
@@ -198,15 +203,20 @@ TfrmAutoDownload::TfrmAutoDownload(QWidget* parent) : QDialog(parent)
         e->setCalendarPopup(true);
         e->setDate(QDate::currentDate());
         e->setEnabled(false);
+        // Room for the longest date with its popup button.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(e->locale().toString(QDate(2000, 9, 30), e->displayFormat())) +
+                           48);
     }
     lblBeginDay = new QLabel(step3);
     lblEndDay = new QLabel(step3);
+    // Each date with its day name beside it.
+    lblBeginDay->setMinimumWidth(QFontMetrics(lblBeginDay->font()).horizontalAdvance(QStringLiteral("Wednesday")));
     s3->addWidget(new QLabel(QStringLiteral("Begin Date"), step3), 0, 0);
-    s3->addWidget(new QLabel(QStringLiteral("End Date"), step3), 0, 2);
-    s3->addWidget(edtBeginDate, 1, 0);
-    s3->addWidget(new QLabel(QStringLiteral("to"), step3), 1, 1);
-    s3->addWidget(edtEndDate, 1, 2);
-    s3->addWidget(lblBeginDay, 2, 0);
+    s3->addWidget(edtBeginDate, 0, 1);
+    s3->addWidget(lblBeginDay, 0, 2);
+    s3->addWidget(new QLabel(QStringLiteral("to"), step3), 1, 1, Qt::AlignHCenter);
+    s3->addWidget(new QLabel(QStringLiteral("End Date"), step3), 2, 0);
+    s3->addWidget(edtEndDate, 2, 1);
     s3->addWidget(lblEndDay, 2, 2);
 
     auto* step4 = new QGroupBox(QStringLiteral("Step 4"), this);
@@ -247,6 +257,9 @@ TfrmAutoDownload::TfrmAutoDownload(QWidget* parent) : QDialog(parent)
     connect(rgDataType, &QButtonGroup::idClicked, this, [this](int id) { dataTypeChanged(id); });
     connect(edtBeginDate, &QDateEdit::editingFinished, this, [this] { beginDateExit(); });
     connect(edtEndDate, &QDateEdit::editingFinished, this, [this] { endDateExit(); });
+    // The day names follow the dates while they are typed, not only on leaving.
+    for (QDateEdit* e : {edtBeginDate, edtEndDate})
+        connect(e, &QDateEdit::dateChanged, this, [this] { showDays(); });
     connect(btnSelectFunds, &QPushButton::clicked, this, [this] { btnSelectFundsClick(); });
     connect(bbtnGetData, &QPushButton::clicked, this, [this] { bbtnGetDataClick(); });
     connect(bbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -353,19 +366,52 @@ bool TfrmAutoDownload::runAndWrite(DownloadJob j, DownloadReport& rep)
     ORVDataModule* dm = session::dataModule();
     if (!dm)
         return false;
-    TfrmReportStatus& rs = frmReportStatus();
-    rs.start(j.type == DataType::Distributions ? QStringLiteral("Write Distributions To Database")
-                                               : QStringLiteral("Write Prices To Database"),
-             0);
-    GuiProgress progress(rs);
-    const auto r = ProcessCapture(*dm, j, progress);
-    rs.close();
+    const auto r = writeCapture(*dm, j);
     if (!r) {
         MessageDlgCtr(r.message());
         return false;
     }
     rep = *r;
     return true;
+}
+
+Result<DownloadReport> TfrmAutoDownload::writeCapture(ORVDataModule& dm, const DownloadJob& j)
+{
+    WriteShow show;
+    if (j.type == DataType::Distributions) {
+        if (!frmDispEnteredDsbs)
+            frmDispEnteredDsbs = new TfrmDispEnteredDsbs(this);
+        TfrmDispEnteredDsbs& w = *frmDispEnteredDsbs;
+        w.start();
+        GuiProgress records(w.ProgressBar1, w.stbText, [&w] { return w.StopRequested; });
+        GuiProgress engine(w.ProgressBar2);
+        show.engine = &engine;
+        show.distribution = [&w](const QString& name, const DistributionRec& d) {
+            const DsbPanels p = dsbPanels(name, d);
+            w.pnlName->setText(p.name);
+            w.pnlExDate->setText(p.exDate);
+            w.pnlTotDsb->setText(p.total);
+            w.pnlIncome->setText(p.income);
+            w.pnlCapGain->setText(p.capGain);
+            w.pnlReinvestPri->setText(p.reinvestPri);
+            w.pnlSplitFactor->setText(p.splitFactor);
+        };
+        auto r = ProcessCapture(dm, j, records, show);
+        w.finish();
+        return r;
+    }
+    if (!frmDispEnteredPrices)
+        frmDispEnteredPrices = new TfrmDispEnteredPrices(this);
+    TfrmDispEnteredPrices& w = *frmDispEnteredPrices;
+    w.start();
+    GuiProgress records(w.status->progress, w.status->panel1, [&w] { return w.StopRequested; });
+    show.price = [&w](const QString& name, Day day, double price) {
+        const PricePanels p = pricePanels(name, day, price);
+        w.showEntry(p.name, p.date, p.price);
+    };
+    auto r = ProcessCapture(dm, j, records, show);
+    w.finish();
+    return r;
 }
 
 void TfrmAutoDownload::bbtnGetDataClick()
@@ -392,7 +438,7 @@ void TfrmAutoDownload::bbtnGetDataClick()
     const bool wrote = runAndWrite(j, rep);
     QApplication::restoreOverrideCursor();
     if (wrote && j.type == DataType::CurrentDaily && !rep.declared.isEmpty()) {
-        const int choice = listDialog(this, QStringLiteral("Download Distributions?"),
+        const int choice = listDialog(this, QStringLiteral("frmDeclaredDsbs"), QStringLiteral("Download Distributions?"),
                                       QStringLiteral("The following issues had distributions declared"), rep.declared,
                                       QStringLiteral("on:  ") + serviceDate(j.lastBusinessDay) +
                                           QStringLiteral("\n\nDownload the distributions?"),
@@ -427,7 +473,7 @@ void TfrmAutoDownload::bbtnGetDataClick()
         if (rep.distributions.noneAvailable)
             MessageDlgCtr(noDistributionsMessage());
         else if (!rep.distributions.downloaded.isEmpty())
-            listDialog(this, QStringLiteral("Downloaded Distributions"),
+            listDialog(this, QStringLiteral("frmDownloadedDsbs"), QStringLiteral("Downloaded Distributions"),
                        QStringLiteral("The following distributions were just entered."), rep.distributions.downloaded,
                        {}, {QStringLiteral("&OK")});
     }

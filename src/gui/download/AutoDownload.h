@@ -21,6 +21,8 @@ namespace orv {
 namespace download {
 class PortSession;
 }
+class TfrmDispEnteredDsbs;
+class TfrmDispEnteredPrices;
 
 class TfrmAutoDownloadDD : public QDialog {
     Q_OBJECT
@@ -64,6 +66,10 @@ public:
     QListWidget* lbSelectedFunds = nullptr;
     QPushButton* bbtnGetData = nullptr;
     QPushButton* bbtnCancel = nullptr;
+    // The write-progress windows, made at their first use; they keep the last
+    // record written on their panels after they close.
+    TfrmDispEnteredPrices* frmDispEnteredPrices = nullptr;
+    TfrmDispEnteredDsbs* frmDispEnteredDsbs = nullptr;
 
     void dataTypeChanged(int type);
     void beginDateExit();
@@ -79,6 +85,9 @@ private:
     download::DownloadJob job(download::DataType type) const;
     // Runs the session window and writes its answer; false when nothing was written.
     bool runAndWrite(download::DownloadJob j, download::DownloadReport& rep);
+    // Writes the captured answer under "Write Prices To Database" or "Write
+    // Distributions To Database".
+    Result<download::DownloadReport> writeCapture(ORVDataModule& dm, const download::DownloadJob& j);
     void showDays();
     download::Selection selection_;
 };

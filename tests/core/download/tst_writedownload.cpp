@@ -5,7 +5,9 @@
 // stale after a run of history (against a full rebuild of the issue); a "V"
 // distribution without its reinvestment price written anyway; a distribution
 // outside the range or after the last price written; and, above all, a download
-// that fails half-way leaving part of its writes behind.
+// that fails half-way or is stopped leaving part of its writes behind. The
+// progress windows must be told exactly the records written, the last one last,
+// while their record bar keeps counting records.
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
 #include "core/base/Progress.h"
@@ -46,6 +48,18 @@ void storePrices(ORVDataModule& dm, int id, const std::vector<std::pair<Day, dou
     NullProgress bar;
     if (!prices::StorePricesAndUpdate(dm, id, p, bar).ok())
         qFatal("cannot store prices");
+}
+
+// A stored distribution with a reinvestment price of 10.
+void storeDistribution(ORVDataModule& dm, int id, Day exDate, double total, double income)
+{
+    DistributionRec d = dsb::newDistribution(id, exDate);
+    d.Total = total;
+    d.Income = income;
+    d.ReinvestPri = 10;
+    NullProgress bar;
+    if (!prices::SaveDistribution(dm, d, std::nullopt, bar).ok())
+        qFatal("cannot store a distribution");
 }
 
 QByteArray priceLine(const QString& sym, Day d, double price, const char* flag = "0")
@@ -97,6 +111,105 @@ QStringList dumpAll(ORVDataModule& dm)
     return out;
 }
 
+// Counts the record bar's ranges and steps, and asks to stop once `stopAt`
+// records were stepped (-1: never).
+class RecordBar final : public Progress {
+public:
+    explicit RecordBar(int stopAt = -1) : stopAt_(stopAt) {}
+    void setRange(int maximum) override { ranges << maximum; }
+    void setStatus(const QString&) override {}
+    void step(int by) override { steps += by; }
+    bool cancelled() const override { return stopAt_ >= 0 && steps >= stopAt_; }
+    QList<int> ranges;
+    int steps = 0;
+
+private:
+    int stopAt_;
+};
+
+// A distribution with all its amounts, as one comparable text.
+QString dsbRow(const QString& name, const DistributionRec& d)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(name)
+        .arg(d.ExDate)
+        .arg(d.Total)
+        .arg(d.Income)
+        .arg(d.CapGain)
+        .arg(d.ReinvestPri)
+        .arg(d.SplitFactor);
+}
+
+// Two issues with a week of prices, a money market fund, and an answer of the
+// given type touching both issues (current: Friday; history: the week after;
+// distributions: one "F" each, one of them replacing a stored one).
+struct TwoIssues {
+    OpenStore s;
+    int abc = 0, xyz = 0, mm = 0;
+    Day fri = kMon + 4;
+    TwoIssues()
+    {
+        abc = addEntry(s.dm, QStringLiteral("Abc & Co"), QStringLiteral("ABC"));
+        xyz = addEntry(s.dm, QStringLiteral("Xyz"), QStringLiteral("XYZ"), {}, {}, 2);
+        mm = addEntry(s.dm, QStringLiteral("Cash"), QString(), {}, QStringLiteral("Money Market Fund"), 3);
+        std::vector<std::pair<Day, double>> p;
+        for (Day d = kMon; d < kMon + 4; ++d)
+            p.emplace_back(d, 10);
+        storePrices(s.dm, abc, p);
+        storePrices(s.dm, xyz, p);
+        storeDistribution(s.dm, xyz, kMon + 1, 9, 0);
+    }
+    QByteArray body(int type) const
+    {
+        if (type == 3)
+            return ("ABC," + yymmdd(kMon) + ",10.5,,0.25,,,F,\r\nXYZ," + yymmdd(kMon + 1) + ",9.75,,0.40,,,F,\r\n")
+                .toLatin1();
+        if (type == 0)
+            return priceLine(QStringLiteral("ABC"), fri, 12.5) + priceLine(QStringLiteral("XYZ"), fri, 7.25);
+        QByteArray b;
+        for (Day d = kMon + 7; d < kMon + 12; ++d)
+            b += priceLine(QStringLiteral("ABC"), d, 11 + (d % 3));
+        return b + priceLine(QStringLiteral("XYZ"), kMon + 8, 8) + priceLine(QStringLiteral("XYZ"), kMon + 9, 8.5);
+    }
+    Result<bool> write(int type, Progress& bar, const WriteShow& show = {})
+    {
+        const auto records = capture(body(type));
+        auto done = [](const auto& r) -> Result<bool> {
+            if (!r)
+                return r.message();
+            return true;
+        };
+        if (type == 0)
+            return done(WriteCurrentPrices(s.dm, records, fri, fri, fri, bar, show));
+        if (type == 1)
+            return done(WriteHistoricalPrices(s.dm, records, kMon + 7, kMon + 11, kMon + 11, bar, show));
+        return done(WriteDistributions(s.dm, records, kMon, fri, bar, show));
+    }
+    // Every price as "<name>|<day>|<price>", or every distribution with all its amounts.
+    QStringList rows(int type)
+    {
+        QStringList out;
+        for (const MasterListRec& e : store::masterList(s.dm)) {
+            if (type == 3) {
+                for (const DistributionRec& d : store::distributionsOf(s.dm, e.MLID))
+                    out << dsbRow(e.ShortName, d);
+                continue;
+            }
+            for (const PriceRec& r : store::pricesOf(s.dm, e.MLID))
+                if (r.Price)
+                    out << QStringLiteral("%1|%2|%3").arg(e.ShortName).arg(r.Date).arg(*r.Price);
+        }
+        return out;
+    }
+};
+
+QStringList minus(QStringList after, const QStringList& before)
+{
+    for (const QString& r : before)
+        after.removeOne(r);
+    return after;
+}
+
 }  // namespace
 
 class TestWriteDownload : public QObject {
@@ -121,8 +234,9 @@ private slots:
                                 + "ABC,29x105,,,,4,,0,\r\nABC,261102,,,,4x,,0,\r\n";  // unreadable
         NullProgress bar;
         QStringList shown;
-        const auto res = WriteCurrentPrices(s.dm, capture(body), fri, fri, fri, bar,
-                                            [&](const QString& n, Day, double) { shown << n; });
+        WriteShow show;
+        show.price = [&](const QString& n, Day, double) { shown << n; };
+        const auto res = WriteCurrentPrices(s.dm, capture(body), fri, fri, fri, bar, show);
         QVERIFY(res.ok());
         QCOMPARE(res->declared, QStringList{QStringLiteral("Abc & Co => abc")});
         QCOMPARE(shown, (QStringList{QStringLiteral("Abc & Co"), QStringLiteral("By Cusip"), QStringLiteral("Cash")}));
@@ -222,12 +336,8 @@ private slots:
         storePrices(s.dm, abc, p);
         storePrices(s.dm, fff, p);
         // An earlier distribution of FFF on the same ex-date is replaced.
-        DistributionRec old = dsb::newDistribution(fff, kMon + 2);
-        old.Total = 9;
-        old.Income = 9;
-        old.ReinvestPri = 10;
+        storeDistribution(s.dm, fff, kMon + 2, 9, 9);
         NullProgress bar;
-        QVERIFY(prices::SaveDistribution(s.dm, old, std::nullopt, bar).ok());
 
         const QString mon = yymmdd(kMon), tue = yymmdd(kMon + 1), wed = yymmdd(kMon + 2);
         const QByteArray body = ("ABC," + mon + ",0.25,,,,,V,\r\n").toLatin1()   // with its price below
@@ -304,6 +414,115 @@ private slots:
             ok = WriteDistributions(s.dm, capture(body), kMon, d, bar).ok();
         QVERIFY(!ok);
         QCOMPARE(dumpAll(s.dm), before);
+    }
+
+    // What the progress windows are told is what was written, in the order
+    // written; the record bar's one range is the number of records and it is
+    // stepped once per record, however many engine steps an issue takes.
+    void shownIsWritten_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("written");  // with the money market fund's 1.0
+        QTest::newRow("current") << 0 << 2 << 3;
+        QTest::newRow("history") << 1 << 7 << 7;
+        QTest::newRow("distributions") << 3 << 2 << 2;
+    }
+    void shownIsWritten()
+    {
+        QFETCH(int, type);
+        QFETCH(int, records);
+        QFETCH(int, written);
+        TwoIssues f;
+        const QStringList before = f.rows(type);
+        QStringList shown;
+        RecordBar engine;
+        WriteShow show;
+        show.price = [&](const QString& n, Day d, double p) { shown << QStringLiteral("%1|%2|%3").arg(n).arg(d).arg(p); };
+        show.distribution = [&](const QString& n, const DistributionRec& d) { shown << dsbRow(n, d); };
+        show.engine = &engine;
+        RecordBar bar;
+        QVERIFY(f.write(type, bar, show).ok());
+        const QStringList after = f.rows(type);
+        const QStringList added = minus(after, before);
+        if (type == 3)  // the replaced distribution is gone, its successor shown
+            QCOMPARE(minus(before, after).size(), 1);
+        QCOMPARE(int(added.size()), written);
+        QCOMPARE(shown.size(), written);
+        QCOMPARE(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(added.begin(), added.end()));
+        QCOMPARE(bar.ranges, QList<int>{records});
+        QCOMPARE(bar.steps, records);
+        if (type != 0)  // filling holes and adjusting went to the engine's own bar
+            QVERIFY(engine.steps > 0);
+    }
+
+    // A stop request, seen after any record, leaves every table as it was.
+    void stopChangesNoTable_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("current, after the first") << 0 << 1;
+        QTest::newRow("current, after the last") << 0 << 2;
+        QTest::newRow("history, inside the first run") << 1 << 2;
+        QTest::newRow("history, after the last") << 1 << 7;
+        QTest::newRow("distributions, after the first") << 3 << 1;
+        QTest::newRow("distributions, after the last") << 3 << 2;
+    }
+    void stopChangesNoTable()
+    {
+        QFETCH(int, type);
+        QFETCH(int, stopAt);
+        TwoIssues f;
+        const QStringList before = dumpAll(f.s.dm);
+        RecordBar bar(stopAt);
+        const auto r = f.write(type, bar);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.message().text, writeStoppedMessage().text);
+        QCOMPARE(bar.steps, stopAt);  // no record read after the stop
+        QCOMPARE(dumpAll(f.s.dm), before);
+        // The same answer written without a stop changes the tables.
+        RecordBar again;
+        QVERIFY(f.write(type, again).ok());
+        QVERIFY(dumpAll(f.s.dm) != before);
+    }
+
+    // An issue's adjusted prices are rebuilt once for its run of distributions,
+    // not once for each, and end as a full rebuild would leave them.
+    void distributionsAdjustOncePerIssue()
+    {
+        TwoIssues f;
+        QByteArray body;
+        for (int i = 0; i < 3; ++i)
+            body += ("ABC," + yymmdd(kMon + i) + ",10.5,,0.2" + QString::number(i) + ",,,F,\r\n").toLatin1();
+        body += ("XYZ," + yymmdd(kMon + 2) + ",9.75,,0.40,,,F,\r\n").toLatin1();
+        RecordBar bar, engine;
+        WriteShow show;
+        show.engine = &engine;
+        const auto res = WriteDistributions(f.s.dm, capture(body), kMon, f.fri, bar, show);
+        QVERIFY(res.ok());
+        QCOMPARE(res->downloaded.size(), 4);
+        QCOMPARE(engine.ranges.size(), 2);
+        QCOMPARE(int(store::distributionsOf(f.s.dm, f.abc).size()), 3);
+        QCOMPARE(int(store::distributionsOf(f.s.dm, f.xyz).size()), 2);  // the stored one kept
+        verifyConsistent(f.s.dm, f.abc);
+        verifyConsistent(f.s.dm, f.xyz);
+    }
+
+    void panelTexts()
+    {
+        const PricePanels p = pricePanels(QStringLiteral("Abc & Co"), kMon, 12.5);
+        QCOMPARE(p.name, QStringLiteral("Abc & Co"));
+        QCOMPARE(p.date, fmtDate(kMon));
+        QCOMPARE(p.price, QStringLiteral("12.500"));
+        DistributionRec d = dsb::newDistribution(1, kMon);
+        d.Total = 0.25;
+        d.ReinvestPri = 10.5;
+        const DsbPanels q = dsbPanels(QStringLiteral("Abc"), d);
+        QCOMPARE(q.exDate, fmtDate(kMon));
+        QCOMPARE(q.total, QStringLiteral("0.25000  "));
+        QCOMPARE(q.income, QStringLiteral("0.00000  "));
+        QCOMPARE(q.reinvestPri, QStringLiteral("10.500  "));
+        QCOMPARE(q.splitFactor, QStringLiteral("0.00000  "));
     }
 
     void selectDeclared()
