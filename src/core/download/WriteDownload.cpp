@@ -1,5 +1,6 @@
 #include "core/download/WriteDownload.h"
 
+#include "core/base/DbMessages.h"
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
 #include "core/base/Progress.h"
@@ -23,8 +24,6 @@ constexpr double kMinPrice = 0.001;
 constexpr double kMinDsbAmount = 0.0000001;
 
 Message custom(const QString& text) { return {MsgType::Custom, text, Btn::OK, true, 0}; }
-
-Status noTransaction() { return Message::error(QStringLiteral("Database error: the transaction could not be started.")); }
 
 // Master List entries by Ticker, then by CUSIP, compared without regard to case;
 // the first entry in the sheet's order wins.
@@ -236,7 +235,7 @@ Result<CurrentResult> WriteCurrentPrices(ORVDataModule& dm, const std::vector<Ca
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     const Entries entries(dm);
     CurrentResult out;
     bar.setRange(int(records.size()));
@@ -266,7 +265,7 @@ Result<int> WriteHistoricalPrices(ORVDataModule& dm, const std::vector<CaptureRe
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     const Entries entries(dm);
     int written = 0;
     const MasterListRec* runEntry = nullptr;
@@ -326,7 +325,7 @@ Result<DsbResult> WriteDistributions(ORVDataModule& dm, const std::vector<Captur
     }
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     const Entries entries(dm);
     // The distributions of one issue are stored together and its adjusted prices
     // reset and adjusted once, when another issue's distribution comes or at the end.
@@ -411,7 +410,7 @@ Result<QStringList> SelectDeclared(ORVDataModule& dm, const QStringList& declare
 {
     Transaction tx(dm);
     if (!tx.started())
-        return noTransaction().message();
+        return transactionNotStarted();
     if (const Status st = masterlist::setAllSelected(dm, false); !st)
         return st.message();
     const std::vector<MasterListRec> all = store::masterList(dm);
