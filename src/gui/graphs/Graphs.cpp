@@ -1,4 +1,6 @@
 #include "gui/graphs/Graphs.h"
+#include "gui/graphs/RptMovAveIndicator.h"
+#include "gui/graphs/RptVolatility.h"
 
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
@@ -209,7 +211,7 @@ void TfrmGraphs::buildMenus()
     // The indicator reports and the printed page are windows of their own, not
     // built yet: their commands stay unavailable.
     for (QAction* a : {mmPerformancesBetweenDates, mmMPPForMostRecentDate, mmMPPForRightDateLine,
-                       mmVolatilityBetweenDates, mmMovAveForMostRecentDate, mmMovAveForRightDateLine, mmPrinterSetup,
+                       mmPrinterSetup,
                        mmPrintPreview, mmPrint})
         a->setEnabled(false);
 
@@ -237,6 +239,9 @@ void TfrmGraphs::buildMenus()
         chartORV->replot();
     });
     connect(mmOptions, &QAction::triggered, this, &TfrmGraphs::editOptions);
+    connect(mmMovAveForMostRecentDate, &QAction::triggered, this, [this] { openMovAveIndicator(false); });
+    connect(mmMovAveForRightDateLine, &QAction::triggered, this, [this] { openMovAveIndicator(true); });
+    connect(mmVolatilityBetweenDates, &QAction::triggered, this, &TfrmGraphs::openVolatility);
     connect(mmEditPortfolioDirectory, &QAction::triggered, this, [this] {
         if (!openPortfolioDirectory)
             return;
@@ -717,6 +722,24 @@ void TfrmGraphs::chooseComparison(bool)
     }
     syncViewButtons();
     rebuild();
+}
+
+void TfrmGraphs::openMovAveIndicator(bool rightDateLine)
+{
+    TfrmMovAveIndicator w({rightDateLine, m_.lines.right, graphDateFormat(), m_.daily}, this);
+    if (openIndicatorReport)
+        openIndicatorReport(&w);
+    else
+        w.exec();
+}
+
+void TfrmGraphs::openVolatility()
+{
+    TfrmGrRptVol w({m_.lines.left, m_.lines.right, graphDateFormat(), m_.daily}, this);
+    if (openIndicatorReport)
+        openIndicatorReport(&w);
+    else
+        w.exec();
 }
 
 void TfrmGraphs::chooseBenchmark()
