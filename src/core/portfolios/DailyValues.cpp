@@ -70,6 +70,25 @@ struct PortfolioRun {
     bool usable() const { return hasPrices && firstTx != kNoDay && last() >= first(); }
 };
 
+// The first and last price dates of an issue: two index lookups, no count of
+// its records.
+PriceDateRange priceRange(ORVDataModule& dm, int mlID)
+{
+    const QString table = ORVDataModule::qualified(store::TableId::Prices);
+    Query first = dm.query(QStringLiteral("SELECT Date FROM %1 WHERE MLID = ? ORDER BY MLID, Date LIMIT 1").arg(table));
+    Query last =
+        dm.query(QStringLiteral("SELECT Date FROM %1 WHERE MLID = ? ORDER BY MLID DESC, Date DESC LIMIT 1").arg(table));
+    first.bind(1, mlID);
+    last.bind(1, mlID);
+    PriceDateRange r;
+    if (first.next() && last.next()) {
+        r.hasPrices = true;
+        r.first = roundDay(first.real(0));
+        r.last = roundDay(last.real(0));
+    }
+    return r;
+}
+
 Result<PortfolioRun> readPortfolio(ORVDataModule& dm, int pfID)
 {
     PortfolioRun run;
@@ -79,7 +98,7 @@ Result<PortfolioRun> readPortfolio(ORVDataModule& dm, int pfID)
     for (const TransxSummaryRec& h : store::holdingsOf(dm, pfID)) {
         Holding hold;
         hold.mlID = h.MLID;
-        const PriceDateRange range = GetPriceDateRange(dm, h.MLID);
+        const PriceDateRange range = priceRange(dm, h.MLID);
         hold.priced = range.hasPrices;
         hold.dates = {range.first, range.last};
         for (const TransactionRec& t : store::transactionsOf(dm, pfID, h.MLID)) {
@@ -225,11 +244,14 @@ Status accumulateHolding(PriceWalk& walk, TPfValueArray& a, Day base, Day pfFirs
     return Status::success();
 }
 
+// The values file is a diagnostic rewritten after each portfolio and deleted
+// once the values are stored: written plainly, without waiting for the disk.
 Status writeValueFile(const QString& path, const QString& entryName, const TPfValueArray& a)
 {
-    const QString error = writeFileAtomic(path, pfValueFileText(entryName, a).toUtf8());
-    if (!error.isEmpty())
-        return Message::error(QStringLiteral("Cannot write %1: %2").arg(path, error));
+    QFile f(path);
+    const QByteArray bytes = pfValueFileText(entryName, a).toUtf8();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        return Message::error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
     return Status::success();
 }
 
