@@ -25,14 +25,18 @@ namespace orv {
 
 namespace {
 
+// Makes the entry the sheet's active cell (the sheet grown to show a new one).
+void selectEntryCell(TfrmMain& main, ORVDataModule& dm, int mlID)
+{
+    main.LoadGrid();
+    if (const auto e = store::masterListEntry(dm, mlID))
+        main.setActiveCell(e->RowNum, e->ColNum);
+}
+
 // Makes the entry the active cell and opens its graph.
 void showEntryGraph(TfrmMain& main, ORVDataModule& dm, int mlID)
 {
-    const auto e = store::masterListEntry(dm, mlID);
-    if (!e)
-        return;
-    main.LoadGrid();
-    main.setActiveCell(e->RowNum, e->ColNum);
+    selectEntryCell(main, dm, mlID);
     if (QAction* graph = main.action(QStringLiteral("mmGraphSelected")); graph && graph->isEnabled())
         graph->trigger();
 }
@@ -86,7 +90,7 @@ void installPfGraphCommands(TfrmMain& main)
             MessageDlgCtr(entry.message());
             return;
         }
-        main.LoadGrid();
+        selectEntryCell(main, *dm, entry->mlID);
         if (!entry->existed && !buildValues(main, *dm, pfvalues::Mode::ActivePortfolio, entry.value(), pfName))
             return;
         showEntryGraph(main, *dm, entry->mlID);
@@ -106,7 +110,7 @@ void installPfGraphCommands(TfrmMain& main)
             MessageDlgCtr(entry.message());
             return;
         }
-        main.LoadGrid();
+        selectEntryCell(main, *dm, entry->mlID);
         if (const Status st = ClearPfSelections(*dm); !st) {
             MessageDlgCtr(st.message());
             return;

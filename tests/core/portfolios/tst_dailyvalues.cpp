@@ -252,27 +252,31 @@ void TestDailyValues::transactionCases_data()
     QTest::addColumn<int>("day");  // the day checked, d0 + day
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("cashFlow");
+    QTest::addColumn<int>("firstPrice");  // the issue's prices start on d0 + firstPrice
     // d0 + 5 is a Saturday, d0 + 4 the Friday before it.
     QTest::newRow("Saturday purchase counts on Friday")
-        << TxList{buy(0, 10, 100), buy(5, 100, 1500)} << 4 << 110 * priceAt(1, 4) << 1500.0;
+        << TxList{buy(0, 10, 100), buy(5, 100, 1500)} << 4 << 110 * priceAt(1, 4) << 1500.0 << 0;
     QTest::newRow("Saturday purchase opening the portfolio")
-        << TxList{buy(5, 100, 1500)} << 4 << 100 * priceAt(1, 4) << 1500.0;
+        << TxList{buy(5, 100, 1500)} << 4 << 100 * priceAt(1, 4) << 1500.0 << 0;
     QTest::newRow("two purchases on one day") << TxList{buy(3, 100, 1000), buy(3, 50, 500)} << 3
-                                             << 150 * priceAt(1, 3) << 1500.0;
+                                             << 150 * priceAt(1, 3) << 1500.0 << 0;
     QTest::newRow("second purchase on a later day") << TxList{buy(3, 100, 1000), buy(7, 50, 500)} << 7
-                                                   << 150 * priceAt(1, 7) << 500.0;
+                                                   << 150 * priceAt(1, 7) << 500.0 << 0;
     QTest::newRow("cash income is money out")
-        << TxList{buy(0, 100, 1000), sell(8, 0, 25, "Income")} << 8 << 100 * priceAt(1, 8) << -25.0;
+        << TxList{buy(0, 100, 1000), sell(8, 0, 25, "Income")} << 8 << 100 * priceAt(1, 8) << -25.0 << 0;
     QTest::newRow("reinvested income is no cash flow")
-        << TxList{buy(0, 100, 1000), buy(8, 2, 25, "Income")} << 8 << 102 * priceAt(1, 8) << 0.0;
+        << TxList{buy(0, 100, 1000), buy(8, 2, 25, "Income")} << 8 << 102 * priceAt(1, 8) << 0.0 << 0;
     QTest::newRow("reinvested capital gain is no cash flow")
-        << TxList{buy(0, 100, 1000), buy(8, 2, 25, "CapGain")} << 8 << 102 * priceAt(1, 8) << 0.0;
+        << TxList{buy(0, 100, 1000), buy(8, 2, 25, "CapGain")} << 8 << 102 * priceAt(1, 8) << 0.0 << 0;
     QTest::newRow("sale is money out") << TxList{buy(0, 100, 1000), sell(8, 40, 500)} << 8
-                                       << 60 * priceAt(1, 8) << -500.0;
+                                       << 60 * priceAt(1, 8) << -500.0 << 0;
     QTest::newRow("day between transactions") << TxList{buy(0, 100, 1000), sell(8, 40, 500)} << 7
-                                              << 100 * priceAt(1, 7) << 0.0;
+                                              << 100 * priceAt(1, 7) << 0.0 << 0;
     QTest::newRow("transaction after the last price is passed over")
-        << TxList{buy(0, 100, 1000), buy(70, 50, 500)} << 60 << 100 * priceAt(1, 60) << 0.0;
+        << TxList{buy(0, 100, 1000), buy(70, 50, 500)} << 60 << 100 * priceAt(1, 60) << 0.0 << 0;
+    // Shares bought before the first day with prices are valued from that day.
+    QTest::newRow("holding bought before the prices start")
+        << TxList{buy(0, 100, 1000)} << 10 << 100 * priceAt(1, 10) << 0.0 << 10;
 }
 
 void TestDailyValues::transactionCases()
@@ -281,8 +285,9 @@ void TestDailyValues::transactionCases()
     QFETCH(int, day);
     QFETCH(double, value);
     QFETCH(double, cashFlow);
+    QFETCH(int, firstPrice);
     Fixture f;
-    const int ml = f.issue(1);
+    const int ml = f.issue(1, firstPrice);
     const int pf = f.portfolio(QStringLiteral("PF"));
     f.hold(pf, ml, txs);
     NullProgress bar;

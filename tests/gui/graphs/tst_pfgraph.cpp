@@ -136,6 +136,8 @@ void TestPfGraph::refusedRunOffersTheFile()
     QCOMPARE(sink.shown.front().type, MsgType::Error);
     const auto entry = store::masterListByShortName(f.dm(), QStringLiteral("[Pf]SHORT"));
     QVERIFY2(entry, "the entry stays on the sheet");
+    QCOMPARE(f.main->activeRow(), entry->RowNum);
+    QCOMPARE(f.main->activeCol(), 0);
     QVERIFY(store::pricesOf(f.dm(), entry->MLID).empty());
     QVERIFY(QFile::exists(pfvalues::pfValueFilePath(appState().TempPath)));
 }
