@@ -183,6 +183,7 @@ private slots:
     void worthlessPortfolioIsRefused();
     void negativeValueIsRefused();
     void cancelStoresNothing();
+    void storeReplacesEarlierValues();
     void nothingHeld();
     void pseudoEntries();
     void nextMultipleName_data();
@@ -426,6 +427,25 @@ void TestDailyValues::cancelStoresNothing()
     CancelAfter bar(2);
     QCOMPARE(f.run({pf}, entry, bar).outcome, Outcome::Cancelled);
     QVERIFY(store::pricesOf(f.dm, entry).empty());
+}
+
+void TestDailyValues::storeReplacesEarlierValues()
+{
+    // Records of the entry from an earlier run, one on a day the new run does
+    // not cover: none of them may stay beside the new values.
+    Fixture f;
+    const int ml = f.issue(1);
+    const int pf = f.portfolio(QStringLiteral("AGAIN"));
+    f.hold(pf, ml, {buy(3, 100, 1000)});
+    const int entry = f.entry();
+    QVERIFY(orv::testing::seedPriceRow(f.dm, PriceRec{entry, d0, 1.0, 1.0}));
+    QVERIFY(orv::testing::seedPriceRow(f.dm, PriceRec{entry, d0 + 3, 2.0, 2.0}));
+    QCOMPARE(f.run({pf}, entry).outcome, Outcome::Stored);
+    const auto rows = f.stored(entry);
+    QVERIFY(!rows.count(d0));
+    QCOMPARE(rows.begin()->first, d0 + 3);
+    QCOMPARE(*rows.at(d0 + 3).Price, 100 * priceAt(1, 3));
+    QCOMPARE(int(rows.size()), int(store::pricesOf(f.dm, entry).size()));
 }
 
 void TestDailyValues::nothingHeld()
