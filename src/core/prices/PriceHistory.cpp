@@ -678,6 +678,34 @@ Status StoreImportedDistributions(ORVDataModule& dm, int mlID, const std::vector
     return guard.commit();
 }
 
+Status StorePortfolioValues(ORVDataModule& dm, int mlID, const std::vector<PriceRec>& rows, Progress& bar)
+{
+    for (const PriceRec& r : rows)
+        if (!r.Price || !std::isfinite(*r.Price) || !std::isfinite(r.AdjPrice))
+            return Message::error(QStringLiteral("The price is not a number."));
+    Transaction tx(dm);
+    if (!tx.started())
+        return transactionNotStarted();
+    Query del = dm.query(QStringLiteral("DELETE FROM %1 WHERE MLID = ?").arg(pricesTable()));
+    del.bind(1, mlID);
+    if (const Status st = del.exec(); !st)
+        return st;
+    Query insert = dm.query(
+        QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)").arg(pricesTable()));
+    if (!insert.prepared())
+        return databaseError(insert.error());
+    bar.setRange(int(rows.size()));
+    for (const PriceRec& r : rows) {
+        insert.reset();
+        insert.bind(1, mlID).bind(2, double(r.Date)).bind(3, *r.Price).bind(4, r.AdjPrice);
+        if (const Status st = insert.exec(); !st)
+            return st;
+        bar.step();
+    }
+    wrote(dm, TableId::Prices, mlID);
+    return tx.commit();
+}
+
 // ---- Adjusted prices ---------------------------------------------------------------
 
 Status RebuildIssue(ORVDataModule& dm, int mlID, Progress& bar, const QString& fillText, const QString& adjustText)

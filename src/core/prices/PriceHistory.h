@@ -104,6 +104,14 @@ Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& is
 Status StoreImportedDistributions(ORVDataModule& dm, int mlID, const std::vector<DistributionRec>& rows,
                                   Progress& bar);
 
+// The daily values of a portfolio pseudo-entry: every price record of the issue
+// is replaced by the rows given (Price and AdjPrice as given, Date as given), in
+// one transaction, one progress step per row. No upkeep runs: the rows carry
+// their own adjusted prices (values adjusted for deposits and withdrawals),
+// which a reset would overwrite, and the pseudo-entry has no distributions. A
+// value that is not a finite number refuses the whole batch (nothing written).
+Status StorePortfolioValues(ORVDataModule& dm, int mlID, const std::vector<PriceRec>& rows, Progress& bar);
+
 // ---- Adjusted prices ---------------------------------------------------------------
 
 // The full rebuild of one issue in one read and one write: holes filled and
