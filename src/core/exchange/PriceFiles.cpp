@@ -172,22 +172,45 @@ std::optional<double> readFileNumber(QStringView text)
     return v;
 }
 
-std::optional<PriceLineFields> splitPriceLine(const QString& line, int layout)
+namespace {
+
+// The three fields of a price line as views into it, by the layout.
+struct PriceFieldViews {
+    QStringView id, date, price;
+};
+
+std::optional<PriceFieldViews> splitPriceViews(QStringView s, int layout)
 {
-    const QString s = unquoted(line);
     const qsizetype c1 = s.indexOf(QLatin1Char(','));
     const qsizetype c2 = c1 < 0 ? -1 : s.indexOf(QLatin1Char(','), c1 + 1);
     if (c2 < 0)
         return std::nullopt;
-    const std::array<QString, 3> f{s.left(c1).trimmed(), s.mid(c1 + 1, c2 - c1 - 1).trimmed(), s.mid(c2 + 1).trimmed()};
+    const std::array<QStringView, 3> f{s.left(c1).trimmed(), s.mid(c1 + 1, c2 - c1 - 1).trimmed(),
+                                       s.mid(c2 + 1).trimmed()};
     const LayoutRow& r = layoutRow(layout);
-    return PriceLineFields{f[size_t(r.id)], f[size_t(r.date)], f[size_t(r.price)]};
+    return PriceFieldViews{f[size_t(r.id)], f[size_t(r.date)], f[size_t(r.price)]};
 }
 
-PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const QLocale& locale)
+// A price line read without copying it: the identifier is a view into the line,
+// or into `unquotedCopy` when the line holds double quotes (they read as blanks,
+// so such a line is copied once). The reason is only built for a refused line.
+struct PriceLineRef {
+    QStringView id;
+    Day day = kNoDay;
+    double price = 0;
+    QString reason;  // empty when valid so far
+};
+
+PriceLineRef readPriceRef(const QString& line, QString& unquotedCopy, int layout, FileDateFormat f,
+                          const QLocale& locale)
 {
-    PriceLine out;
-    const auto fields = splitPriceLine(line, layout);
+    PriceLineRef out;
+    QStringView s = line;
+    if (line.contains(QLatin1Char('"'))) {
+        unquotedCopy = unquoted(line);
+        s = unquotedCopy;
+    }
+    const auto fields = splitPriceViews(s, layout);
     if (!fields) {
         out.reason = QStringLiteral("fewer than three fields (two commas needed)");
         return out;
@@ -200,6 +223,29 @@ PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const
     }
     out.price = *price;
     out.reason = dateReason(fields->date, f, locale, &out.day);
+    return out;
+}
+
+}  // namespace
+
+std::optional<PriceLineFields> splitPriceLine(const QString& line, int layout)
+{
+    const QString s = unquoted(line);
+    const auto f = splitPriceViews(s, layout);
+    if (!f)
+        return std::nullopt;
+    return PriceLineFields{f->id.toString(), f->date.toString(), f->price.toString()};
+}
+
+PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const QLocale& locale)
+{
+    QString copy;
+    PriceLineRef r = readPriceRef(line, copy, layout, f, locale);
+    PriceLine out;
+    out.id = r.id.toString();
+    out.day = r.day;
+    out.price = r.price;
+    out.reason = std::move(r.reason);
     return out;
 }
 
@@ -306,21 +352,28 @@ std::optional<QStringList> readTextLines(const QString& path)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    const QString text = QString::fromUtf8(bytes);
+    // Each line is decoded straight from the bytes (a line end byte never occurs
+    // inside a UTF-8 sequence), into a list sized for the lines once.
+    const char* const text = bytes.constData();
+    const qsizetype n = bytes.size();
+    const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+    qsizetype count = 0;  // line ends, CR LF counted once
+    for (qsizetype i = 0; i < n; ++i)
+        count += text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')) ? 1 : 0;
     QStringList lines;
+    lines.reserve(count + 1);
     qsizetype start = 0;
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            lines << text.mid(start, i - start);
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+        const char c = text[i];
+        if (isEnd(c)) {
+            lines << QString::fromUtf8(text + start, i - start);
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines << text.mid(start);
+        lines << QString::fromUtf8(text + start, n - start);
     return lines;
 }
 
@@ -389,12 +442,16 @@ template <typename T>
 struct PerSecurity {
     std::vector<std::pair<int, std::vector<T>>> issues;
     std::map<int, size_t> slot;
+    size_t last = 0;  // the slot of the previous value: lines come grouped by security
     void add(int mlID, const T& v)
     {
-        auto [it, added] = slot.try_emplace(mlID, issues.size());
-        if (added)
-            issues.push_back({mlID, {}});
-        issues[it->second].second.push_back(v);
+        if (issues.empty() || issues[last].first != mlID) {
+            auto [it, added] = slot.try_emplace(mlID, issues.size());
+            if (added)
+                issues.push_back({mlID, {}});
+            last = it->second;
+        }
+        issues[last].second.push_back(v);
     }
 };
 
@@ -408,18 +465,28 @@ Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, 
     const Day latest = today();
     ImportSummary sum;
     PerSecurity<std::pair<Day, double>> read;
+    // The lines of a file come grouped by security: while the identifier repeats
+    // exactly, the entry found for it is taken again without a lookup.
+    QString lastId;
+    const MasterListRec* entry = nullptr;
+    bool linear = false;
+    QString unquotedCopy;
     walkLines(lines, bar, QStringLiteral("Entering prices..."), sum, [&](const QString& line) {
-        const PriceLine pl = readPriceLine(line, layout, o.date, o.locale);
+        const PriceLineRef pl = readPriceRef(line, unquotedCopy, layout, o.date, o.locale);
         if (!pl.reason.isEmpty())
             return pl.reason;
-        const MasterListRec* e = matcher.find(pl.id);
-        if (!e)
-            return noMatchReason(o, pl.id);
-        if (issueTypeOf(e->Type) != IssueType::Linear && !(pl.price > kMinPrice))
+        if (!entry || pl.id != lastId) {
+            entry = matcher.find(pl.id);
+            if (!entry)
+                return noMatchReason(o, pl.id.toString());
+            lastId = pl.id.toString();
+            linear = issueTypeOf(entry->Type) == IssueType::Linear;
+        }
+        if (!linear && !(pl.price > kMinPrice))
             return QStringLiteral("the price is not above 0.0009");
         if (pl.day > latest)
             return QStringLiteral("the date is after today");
-        read.add(e->MLID, {pl.day, pl.price});
+        read.add(entry->MLID, {pl.day, pl.price});
         return QString();
     });
     std::vector<prices::IssuePrices> issues;

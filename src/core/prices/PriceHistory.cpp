@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace orv::prices {
 
@@ -78,6 +79,7 @@ struct Pass {
     Query prices, pricesFrom, lastPriced, dsbs, type, insert, updateAdj, updateBoth;
     IssueRows rows;  // as read
     History now;     // as computed
+    std::vector<std::pair<Day, double>> byDay;  // imported prices put in date order
 };
 
 // Runs f (reads and writes of one issue) in one transaction: committed when f
@@ -155,7 +157,11 @@ bool samePrice(const std::optional<double>& a, const std::optional<double>& b)
     return !a || sameDouble(*a, *b);
 }
 
-QVariant priceValue(const std::optional<double>& price) { return price ? QVariant(*price) : QVariant(); }
+// A price, or NULL for a filled hole.
+Query& bindPrice(Query& q, int pos, const std::optional<double>& price)
+{
+    return price ? q.bindReal(pos, *price) : q.bindNull(pos);
+}
 
 // Writes the difference between the rows as read and the computed history; the
 // caller holds the transaction. The computation only inserts records (on days
@@ -174,14 +180,14 @@ Status writeChanges(Pass& p, int mlID, const IssueRows& old, const History& now,
             ++i;
             if (!samePrice(o.price, pt.price)) {
                 q = &p.updateBoth;
-                q->reset().bind(1, priceValue(pt.price)).bind(2, pt.adjPrice).bind(3, rowid);
+                bindPrice(q->reset(), 1, pt.price).bindReal(2, pt.adjPrice).bindInt(3, rowid);
             } else if (!sameDouble(o.adjPrice, pt.adjPrice)) {
                 q = &p.updateAdj;
-                q->reset().bind(1, pt.adjPrice).bind(2, rowid);
+                q->reset().bindReal(1, pt.adjPrice).bindInt(2, rowid);
             }
         } else {
             q = &p.insert;
-            q->reset().bind(1, mlID).bind(2, double(pt.date)).bind(3, priceValue(pt.price)).bind(4, pt.adjPrice);
+            bindPrice(q->reset().bindInt(1, mlID).bindReal(2, double(pt.date)), 3, pt.price).bindReal(4, pt.adjPrice);
         }
         if (q) {
             const Status st = q->exec();
@@ -625,11 +631,21 @@ Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& is
         const PriceDateRange before = prices::GetPriceDateRange(old);
 
         // The last price of each day; a day already stored updates its first record.
-        std::vector<std::pair<Day, double>> byDay(issue.prices.rbegin(), issue.prices.rend());
-        std::stable_sort(byDay.begin(), byDay.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        byDay.erase(std::unique(byDay.begin(), byDay.end(),
-                                [](const auto& a, const auto& b) { return a.first == b.first; }),
-                    byDay.end());
+        // A file usually lists each day once in date order: then the prices are
+        // taken as they are.
+        const auto& in = issue.prices;
+        std::span<const std::pair<Day, double>> byDay(in);
+        if (std::adjacent_find(in.begin(), in.end(), [](const auto& a, const auto& b) { return a.first >= b.first; }) !=
+            in.end()) {
+            auto& sorted = p.byDay;
+            sorted.assign(in.rbegin(), in.rend());
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                                     [](const auto& a, const auto& b) { return a.first == b.first; }),
+                         sorted.end());
+            byDay = sorted;
+        }
         History& now = p.now;
         now.clear();
         now.reserve(old.size() + byDay.size());
