@@ -44,16 +44,14 @@ constexpr std::array<LayoutRow, kPriceLayoutCount> kLayouts{{
 
 const LayoutRow& layoutRow(int layout) { return kLayouts[size_t(std::clamp(layout, 0, kPriceLayoutCount - 1))]; }
 
-QString unquoted(const QString& line)
+QString unquoted(QStringView line)
 {
-    if (!line.contains(QLatin1Char('"')))
-        return line;
-    QString s = line;
+    QString s = line.toString();
     s.replace(QLatin1Char('"'), QLatin1Char(' '));
     return s;
 }
 
-QString dateReason(QStringView text, FileDateFormat f, const QLocale& locale, Day* day)
+QString dateReason(QStringView text, FileDateFormat f, const MonthNames& months, Day* day)
 {
     static const std::array<QString, kFileDateFormatCount> patterns = [] {
         std::array<QString, kFileDateFormatCount> p;
@@ -61,7 +59,7 @@ QString dateReason(QStringView text, FileDateFormat f, const QLocale& locale, Da
             p[size_t(i)] = importDatePattern(FileDateFormat(i));
         return p;
     }();
-    const auto d = readDateByPositions(text, patterns[size_t(f)], locale);
+    const auto d = readDateByPositions(text, QStringView(patterns[size_t(f)]), months);
     if (!d)
         return QStringLiteral("the date \"%1\" is not a valid %2 date").arg(text, dateFormatCaption(f));
     if (isWeekend(*d))
@@ -201,8 +199,8 @@ struct PriceLineRef {
     QString reason;  // empty when valid so far
 };
 
-PriceLineRef readPriceRef(const QString& line, QString& unquotedCopy, int layout, FileDateFormat f,
-                          const QLocale& locale)
+PriceLineRef readPriceRef(QStringView line, QString& unquotedCopy, int layout, FileDateFormat f,
+                          const MonthNames& months)
 {
     PriceLineRef out;
     QStringView s = line;
@@ -222,7 +220,7 @@ PriceLineRef readPriceRef(const QString& line, QString& unquotedCopy, int layout
         return out;
     }
     out.price = *price;
-    out.reason = dateReason(fields->date, f, locale, &out.day);
+    out.reason = dateReason(fields->date, f, months, &out.day);
     return out;
 }
 
@@ -240,7 +238,7 @@ std::optional<PriceLineFields> splitPriceLine(const QString& line, int layout)
 PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const QLocale& locale)
 {
     QString copy;
-    PriceLineRef r = readPriceRef(line, copy, layout, f, locale);
+    PriceLineRef r = readPriceRef(line, copy, layout, f, importMonthNames(locale));
     PriceLine out;
     out.id = r.id.toString();
     out.day = r.day;
@@ -249,7 +247,9 @@ PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const
     return out;
 }
 
-DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale)
+namespace {
+
+DsbLine readDsbRef(QStringView line, FileDateFormat f, const MonthNames& months)
 {
     DsbLine out;
     const QString s = unquoted(line);
@@ -277,7 +277,7 @@ DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale
     const QStringView splitText = found == 6 ? QStringView(s).mid(comma[5] + 1).trimmed() : QStringView();
 
     Day day = kNoDay;
-    if (QString r = dateReason(field(1), f, locale, &day); !r.isEmpty()) {
+    if (QString r = dateReason(field(1), f, months, &day); !r.isEmpty()) {
         out.reason = r;
         return out;
     }
@@ -337,6 +337,13 @@ DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale
     return out;
 }
 
+}  // namespace
+
+DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale)
+{
+    return readDsbRef(line, f, importMonthNames(locale));
+}
+
 // ---- Import ----------------------------------------------------------------------
 
 QString importCountsText(const ImportSummary& s)
@@ -344,36 +351,106 @@ QString importCountsText(const ImportSummary& s)
     return QStringLiteral("%1 lines imported, %2 lines skipped").arg(s.imported).arg(s.skipped.size());
 }
 
-std::optional<QStringList> readTextLines(const QString& path)
+namespace {
+
+// The lines of a file's bytes (line ends CR LF, LF or CR), each handed to f as
+// a view of one reused buffer until f returns false. A line end byte never
+// occurs inside a UTF-8 sequence, so each line decodes on its own; a line of
+// plain ASCII is widened in place without a new string.
+template <typename F>
+void forEachByteLine(const QByteArray& bytes, F f)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    // Each line is decoded straight from the bytes (a line end byte never occurs
-    // inside a UTF-8 sequence), into a list sized for the lines once.
     const char* const text = bytes.constData();
     const qsizetype n = bytes.size();
-    const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
-    qsizetype count = 0;  // line ends, CR LF counted once
-    for (qsizetype i = 0; i < n; ++i)
-        count += text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')) ? 1 : 0;
-    QStringList lines;
-    lines.reserve(count + 1);
+    QString buf;
+    const auto give = [&](qsizetype start, qsizetype end) {
+        const char* const p = text + start;
+        const qsizetype len = end - start;
+        buf.resize(len);
+        QChar* out = buf.data();
+        qsizetype i = 0;
+        for (; i < len && uchar(p[i]) < 0x80; ++i)
+            out[i] = QLatin1Char(p[i]);
+        if (i < len)
+            buf = QString::fromUtf8(p, len);
+        return f(QStringView(buf));
+    };
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = text[i];
-        if (isEnd(c)) {
-            lines << QString::fromUtf8(text + start, i - start);
+        if (c == '\n' || c == '\r') {
+            if (!give(start, i))
+                return;
             if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines << QString::fromUtf8(text + start, n - start);
+        give(start, n);
+}
+
+// The lines of a file's bytes for an import.
+struct FileLines {
+    const QByteArray& bytes;
+    qsizetype count() const { return TextFile{bytes}.lineCount(); }
+    template <typename F>
+    void forEach(F f) const
+    {
+        forEachByteLine(bytes, f);
+    }
+};
+
+// The lines of a list for an import.
+struct ListLines {
+    const QStringList& list;
+    qsizetype count() const { return list.size(); }
+    template <typename F>
+    void forEach(F f) const
+    {
+        for (const QString& line : list)
+            if (!f(QStringView(line)))
+                return;
+    }
+};
+
+}  // namespace
+
+qsizetype TextFile::lineCount() const
+{
+    const char* const text = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')))
+            ++count;
+    if (n > 0 && text[n - 1] != '\n' && text[n - 1] != '\r')
+        ++count;  // the last line has no line end
+    return count;
+}
+
+std::optional<TextFile> readTextFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    TextFile file{f.readAll()};
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QStringList> readTextLines(const QString& path)
+{
+    const auto file = readTextFile(path);
+    if (!file)
+        return std::nullopt;
+    QStringList lines;
+    lines.reserve(file->lineCount());
+    forEachByteLine(file->bytes, [&](QStringView line) {
+        lines << line.toString();
+        return true;
+    });
     return lines;
 }
 
@@ -398,7 +475,7 @@ struct LineSteps {
     }
 };
 
-bool blank(const QString& line)
+bool blank(QStringView line)
 {
     for (QChar c : line)
         if (!c.isSpace())
@@ -413,27 +490,29 @@ QString noMatchReason(const ImportOptions& o, const QString& id)
 
 // Reads the lines until the end or a cancel: blank lines pass unnoticed, `take`
 // reads each other line and returns why it is skipped (empty: it was taken).
-template <typename F>
-void walkLines(const QStringList& lines, Progress& bar, const QString& status, ImportSummary& sum, F take)
+template <typename Lines, typename F>
+void walkLines(const Lines& lines, Progress& bar, const QString& status, ImportSummary& sum, F take)
 {
     bar.setStatus(status);
-    bar.setRange(int(std::min<qsizetype>(lines.size(), INT_MAX)));
+    bar.setRange(int(std::min<qsizetype>(lines.count(), INT_MAX)));
     LineSteps steps{bar};
-    for (qsizetype n = 0; n < lines.size(); ++n) {
+    int lineNo = 0;
+    lines.forEach([&](QStringView line) {
         if (bar.cancelled()) {
             sum.stopped = true;
-            break;
+            return false;
         }
         steps.step();
-        const QString& line = lines[n];
+        ++lineNo;
         if (blank(line))
-            continue;
+            return true;
         const QString reason = take(line);
         if (reason.isEmpty())
             ++sum.imported;
         else
-            sum.skipped.push_back({int(n + 1), line, reason});
-    }
+            sum.skipped.push_back({lineNo, line.toString(), reason});
+        return true;
+    });
     steps.flush();
 }
 
@@ -457,8 +536,10 @@ struct PerSecurity {
 
 }  // namespace
 
-Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
-                                   Progress& bar)
+namespace {
+
+template <typename Lines>
+Result<ImportSummary> importPricesFrom(ORVDataModule& dm, const Lines& lines, const ImportOptions& o, Progress& bar)
 {
     const SecurityMatcher matcher(store::masterList(dm), o.id);
     const int layout = std::clamp(o.layout, 0, kImportPriceLayoutCount - 1);
@@ -471,8 +552,9 @@ Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, 
     const MasterListRec* entry = nullptr;
     bool linear = false;
     QString unquotedCopy;
-    walkLines(lines, bar, QStringLiteral("Entering prices..."), sum, [&](const QString& line) {
-        const PriceLineRef pl = readPriceRef(line, unquotedCopy, layout, o.date, o.locale);
+    const MonthNames months = importMonthNames(o.locale);
+    walkLines(lines, bar, QStringLiteral("Entering prices..."), sum, [&](QStringView line) {
+        const PriceLineRef pl = readPriceRef(line, unquotedCopy, layout, o.date, months);
         if (!pl.reason.isEmpty())
             return pl.reason;
         if (!entry || pl.id != lastId) {
@@ -497,15 +579,17 @@ Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, 
     return sum;
 }
 
-Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
-                                          Progress& bar)
+template <typename Lines>
+Result<ImportSummary> importDistributionsFrom(ORVDataModule& dm, const Lines& lines, const ImportOptions& o,
+                                              Progress& bar)
 {
     const SecurityMatcher matcher(store::masterList(dm), o.id);
     ImportSummary sum;
     PerSecurity<DistributionRec> read;
     std::map<int, PriceDateRange> ranges;
-    walkLines(lines, bar, QStringLiteral("Entering distribution..."), sum, [&](const QString& line) {
-        DsbLine dl = readDsbLine(line, o.date, o.locale);
+    const MonthNames months = importMonthNames(o.locale);
+    walkLines(lines, bar, QStringLiteral("Entering distribution..."), sum, [&](QStringView line) {
+        DsbLine dl = readDsbRef(line, o.date, months);
         if (!dl.reason.isEmpty())
             return dl.reason;
         const MasterListRec* e = matcher.find(dl.id);
@@ -542,6 +626,31 @@ Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& 
     if (const Status st = tx.commit(); !st)
         return st.message();
     return sum;
+}
+
+}  // namespace
+
+Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
+                                   Progress& bar)
+{
+    return importPricesFrom(dm, ListLines{lines}, o, bar);
+}
+
+Result<ImportSummary> importPrices(ORVDataModule& dm, const TextFile& file, const ImportOptions& o, Progress& bar)
+{
+    return importPricesFrom(dm, FileLines{file.bytes}, o, bar);
+}
+
+Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
+                                          Progress& bar)
+{
+    return importDistributionsFrom(dm, ListLines{lines}, o, bar);
+}
+
+Result<ImportSummary> importDistributions(ORVDataModule& dm, const TextFile& file, const ImportOptions& o,
+                                          Progress& bar)
+{
+    return importDistributionsFrom(dm, FileLines{file.bytes}, o, bar);
 }
 
 Message noFileNameMessage(bool import)
