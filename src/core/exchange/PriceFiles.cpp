@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -147,9 +148,16 @@ QString writeFileNumber(double v) { return formatNumber(v, QStringLiteral("#####
 std::optional<double> readFileNumber(QStringView text)
 {
     const QStringView t = text.trimmed();
+    // The characters as ASCII for the conversion (a '+' sign left out, which
+    // std::from_chars does not take); a longer field goes through QString.
+    std::array<char, 64> ascii;
+    qsizetype len = 0;
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        if (t[i] == QLatin1Char('-'))
+            ascii[size_t(len++)] = '-';
         ++i;
+    }
     int digits = 0;
     bool point = false;
     for (; i < t.size(); ++i) {
@@ -160,9 +168,18 @@ std::optional<double> readFileNumber(QStringView text)
             point = true;
         else
             return std::nullopt;
+        if (len < qsizetype(ascii.size()))
+            ascii[size_t(len)] = char(c.unicode());
+        ++len;
     }
     if (digits == 0)
         return std::nullopt;
+    if (len <= qsizetype(ascii.size())) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + len, v);
+        if (ec == std::errc() && end == ascii.data() + len)
+            return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    }
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))
