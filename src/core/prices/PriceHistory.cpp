@@ -157,11 +157,7 @@ bool samePrice(const std::optional<double>& a, const std::optional<double>& b)
     return !a || sameDouble(*a, *b);
 }
 
-// A price, or NULL for a filled hole.
-Query& bindPrice(Query& q, int pos, const std::optional<double>& price)
-{
-    return price ? q.bindReal(pos, *price) : q.bindNull(pos);
-}
+QVariant priceValue(const std::optional<double>& price) { return price ? QVariant(*price) : QVariant(); }
 
 // Writes the difference between the rows as read and the computed history; the
 // caller holds the transaction. The computation only inserts records (on days
@@ -180,14 +176,14 @@ Status writeChanges(Pass& p, int mlID, const IssueRows& old, const History& now,
             ++i;
             if (!samePrice(o.price, pt.price)) {
                 q = &p.updateBoth;
-                bindPrice(q->reset(), 1, pt.price).bindReal(2, pt.adjPrice).bindInt(3, rowid);
+                q->reset().bind(1, priceValue(pt.price)).bind(2, pt.adjPrice).bind(3, rowid);
             } else if (!sameDouble(o.adjPrice, pt.adjPrice)) {
                 q = &p.updateAdj;
-                q->reset().bindReal(1, pt.adjPrice).bindInt(2, rowid);
+                q->reset().bind(1, pt.adjPrice).bind(2, rowid);
             }
         } else {
             q = &p.insert;
-            bindPrice(q->reset().bindInt(1, mlID).bindReal(2, double(pt.date)), 3, pt.price).bindReal(4, pt.adjPrice);
+            q->reset().bind(1, mlID).bind(2, double(pt.date)).bind(3, priceValue(pt.price)).bind(4, pt.adjPrice);
         }
         if (q) {
             const Status st = q->exec();

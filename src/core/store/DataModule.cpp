@@ -109,36 +109,10 @@ Query& Query::bind(int pos, const QVariant& v)
         }
         }
     }
-    noteBind(rc);
-    return *this;
-}
-
-void Query::noteBind(int rc)
-{
     if (rc != SQLITE_OK && !failed_) {
         failed_ = true;
         error_ = QString::fromUtf8(sqlite3_errstr(rc));
     }
-}
-
-Query& Query::bindReal(int pos, double v)
-{
-    if (st_)
-        noteBind(sqlite3_bind_double(st_, pos, v));
-    return *this;
-}
-
-Query& Query::bindInt(int pos, qint64 v)
-{
-    if (st_)
-        noteBind(sqlite3_bind_int64(st_, pos, v));
-    return *this;
-}
-
-Query& Query::bindNull(int pos)
-{
-    if (st_)
-        noteBind(sqlite3_bind_null(st_, pos));
     return *this;
 }
 

@@ -47,10 +47,6 @@ public:
     Query& reset();
     Query& bind(int pos, const QVariant& v);
     Query& bindAll(const QVariantList& values);  // positions 1..n
-    // Typed binds for passes that write many rows: no QVariant per value.
-    Query& bindReal(int pos, double v);
-    Query& bindInt(int pos, qint64 v);
-    Query& bindNull(int pos);
     // Next row: true while a row is available; false at the end or on an error
     // (failed() tells them apart; a damaged file is also recorded in the module).
     bool next();
@@ -67,7 +63,6 @@ public:
 private:
     friend class ORVDataModule;
     Query(ORVDataModule* dm, QString sql, sqlite3_stmt* st, QString error);
-    void noteBind(int rc);  // a failed bind fails the query with the engine's text
     ORVDataModule* dm_;
     QString sql_;
     sqlite3_stmt* st_;
