@@ -145,14 +145,14 @@ int main(int argc, char** argv)
             check(dm.open(dir), "open");
             NullProgress none;
             ours.run([&] {
-                const auto text = exchange::readTextLines(pricePath);
+                const auto text = exchange::readTextFile(pricePath);
                 if (!text)
                     die(kName, "cannot read the import file");
                 const auto r = exchange::importPrices(dm, *text, {}, none);
                 if (!r)
                     die(kName, r.message().text.toStdString());
                 imported = r->imported;
-                const auto d = exchange::importDistributions(dm, *exchange::readTextLines(dsbPath), {}, none);
+                const auto d = exchange::importDistributions(dm, *exchange::readTextFile(dsbPath), {}, none);
                 if (!d || d->imported != kIssues)
                     die(kName, "distribution import");
             });

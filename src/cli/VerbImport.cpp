@@ -38,7 +38,7 @@ int runImport(Context& ctx, bool distributions)
     const QString name = pos[0].trimmed();
     if (name.isEmpty())
         return fail(ctx, exchange::noFileNameMessage(true).text);
-    const auto lines = exchange::readTextLines(name);
+    const auto lines = exchange::readTextFile(name);
     if (!lines)
         return fail(ctx, exchange::invalidFileNameMessage(name, true).text);
     if ((rc = openData(ctx, Sheet::Skip)))

@@ -48,16 +48,8 @@ int digitsAt(QStringView text, qsizetype pos, qsizetype n)
 }
 
 // The month whose name starts with the three letters, ignoring case; 0 if none.
-// The locale's names are looked up once per locale, not once per date.
-int monthAt(QStringView text, qsizetype pos, const QLocale& locale)
+int monthAt(QStringView text, qsizetype pos, const MonthNames& names)
 {
-    thread_local std::optional<QLocale> cachedLocale;
-    thread_local std::array<QString, 12> names;
-    if (!cachedLocale || *cachedLocale != locale) {
-        cachedLocale = locale;
-        for (int m = 1; m <= 12; ++m)
-            names[size_t(m - 1)] = locale.monthName(m, QLocale::LongFormat).left(3);
-    }
     const QStringView letters = text.mid(pos, 3);
     for (int m = 1; m <= 12; ++m) {
         const QString& name = names[size_t(m - 1)];
@@ -96,7 +88,27 @@ QString writeFileDate(Day day, FileDateFormat f, const QLocale& locale)
     return formatDate(day, pattern, locale);
 }
 
+MonthNames importMonthNames(const QLocale& locale)
+{
+    MonthNames names;
+    for (int m = 1; m <= 12; ++m)
+        names[size_t(m - 1)] = locale.monthName(m, QLocale::LongFormat).left(3);
+    return names;
+}
+
 std::optional<Day> readDateByPositions(QStringView text, const QString& pattern, const QLocale& locale)
+{
+    // The locale's names are looked up once per locale, not once per date.
+    thread_local std::optional<QLocale> cachedLocale;
+    thread_local MonthNames names;
+    if (!cachedLocale || *cachedLocale != locale) {
+        cachedLocale = locale;
+        names = importMonthNames(locale);
+    }
+    return readDateByPositions(text, QStringView(pattern), names);
+}
+
+std::optional<Day> readDateByPositions(QStringView text, QStringView pattern, const MonthNames& months)
 {
     if (text.size() != pattern.size())
         return std::nullopt;
@@ -116,7 +128,7 @@ std::optional<Day> readDateByPositions(QStringView text, const QString& pattern,
             if (month < 0)
                 return std::nullopt;
         } else if (c == QLatin1Char('n')) {
-            month = monthAt(text, i, locale);
+            month = monthAt(text, i, months);
             if (month == 0)
                 return std::nullopt;
         } else if (c == QLatin1Char('y')) {

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <optional>
 
 namespace orv::exchange {
@@ -46,6 +47,12 @@ QString writeFileDate(Day day, FileDateFormat f, const QLocale& locale);
 // not checked. A two-digit year lies in 1951 to 2050. Nothing for an impossible
 // date. The weekday is not checked here.
 std::optional<Day> readDateByPositions(QStringView text, const QString& pattern, const QLocale& locale);
+
+// The month names the import matches ("nnn"): the first three letters of the
+// locale's month names, looked up once for a whole file rather than per line.
+using MonthNames = std::array<QString, 12>;
+MonthNames importMonthNames(const QLocale& locale);
+std::optional<Day> readDateByPositions(QStringView text, QStringView pattern, const MonthNames& months);
 
 // The date of a price or distribution line: readDateByPositions with the format's
 // import pattern, refused on a Saturday or Sunday.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -44,16 +45,14 @@ constexpr std::array<LayoutRow, kPriceLayoutCount> kLayouts{{
 
 const LayoutRow& layoutRow(int layout) { return kLayouts[size_t(std::clamp(layout, 0, kPriceLayoutCount - 1))]; }
 
-QString unquoted(const QString& line)
+QString unquoted(QStringView line)
 {
-    if (!line.contains(QLatin1Char('"')))
-        return line;
-    QString s = line;
+    QString s = line.toString();
     s.replace(QLatin1Char('"'), QLatin1Char(' '));
     return s;
 }
 
-QString dateReason(QStringView text, FileDateFormat f, const QLocale& locale, Day* day)
+QString dateReason(QStringView text, FileDateFormat f, const MonthNames& months, Day* day)
 {
     static const std::array<QString, kFileDateFormatCount> patterns = [] {
         std::array<QString, kFileDateFormatCount> p;
@@ -61,7 +60,7 @@ QString dateReason(QStringView text, FileDateFormat f, const QLocale& locale, Da
             p[size_t(i)] = importDatePattern(FileDateFormat(i));
         return p;
     }();
-    const auto d = readDateByPositions(text, patterns[size_t(f)], locale);
+    const auto d = readDateByPositions(text, QStringView(patterns[size_t(f)]), months);
     if (!d)
         return QStringLiteral("the date \"%1\" is not a valid %2 date").arg(text, dateFormatCaption(f));
     if (isWeekend(*d))
@@ -149,9 +148,16 @@ QString writeFileNumber(double v) { return formatNumber(v, QStringLiteral("#####
 std::optional<double> readFileNumber(QStringView text)
 {
     const QStringView t = text.trimmed();
+    // The characters as ASCII for the conversion (a '+' sign left out, which
+    // std::from_chars does not take); a longer field goes through QString.
+    std::array<char, 64> ascii;
+    qsizetype len = 0;
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        if (t[i] == QLatin1Char('-'))
+            ascii[size_t(len++)] = '-';
         ++i;
+    }
     int digits = 0;
     bool point = false;
     for (; i < t.size(); ++i) {
@@ -162,9 +168,18 @@ std::optional<double> readFileNumber(QStringView text)
             point = true;
         else
             return std::nullopt;
+        if (len < qsizetype(ascii.size()))
+            ascii[size_t(len)] = char(c.unicode());
+        ++len;
     }
     if (digits == 0)
         return std::nullopt;
+    if (len <= qsizetype(ascii.size())) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + len, v);
+        if (ec == std::errc() && end == ascii.data() + len)
+            return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    }
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))
@@ -172,22 +187,45 @@ std::optional<double> readFileNumber(QStringView text)
     return v;
 }
 
-std::optional<PriceLineFields> splitPriceLine(const QString& line, int layout)
+namespace {
+
+// The three fields of a price line as views into it, by the layout.
+struct PriceFieldViews {
+    QStringView id, date, price;
+};
+
+std::optional<PriceFieldViews> splitPriceViews(QStringView s, int layout)
 {
-    const QString s = unquoted(line);
     const qsizetype c1 = s.indexOf(QLatin1Char(','));
     const qsizetype c2 = c1 < 0 ? -1 : s.indexOf(QLatin1Char(','), c1 + 1);
     if (c2 < 0)
         return std::nullopt;
-    const std::array<QString, 3> f{s.left(c1).trimmed(), s.mid(c1 + 1, c2 - c1 - 1).trimmed(), s.mid(c2 + 1).trimmed()};
+    const std::array<QStringView, 3> f{s.left(c1).trimmed(), s.mid(c1 + 1, c2 - c1 - 1).trimmed(),
+                                       s.mid(c2 + 1).trimmed()};
     const LayoutRow& r = layoutRow(layout);
-    return PriceLineFields{f[size_t(r.id)], f[size_t(r.date)], f[size_t(r.price)]};
+    return PriceFieldViews{f[size_t(r.id)], f[size_t(r.date)], f[size_t(r.price)]};
 }
 
-PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const QLocale& locale)
+// A price line read without copying it: the identifier is a view into the line,
+// or into `unquotedCopy` when the line holds double quotes (they read as blanks,
+// so such a line is copied once). The reason is only built for a refused line.
+struct PriceLineRef {
+    QStringView id;
+    Day day = kNoDay;
+    double price = 0;
+    QString reason;  // empty when valid so far
+};
+
+PriceLineRef readPriceRef(QStringView line, QString& unquotedCopy, int layout, FileDateFormat f,
+                          const MonthNames& months)
 {
-    PriceLine out;
-    const auto fields = splitPriceLine(line, layout);
+    PriceLineRef out;
+    QStringView s = line;
+    if (line.contains(QLatin1Char('"'))) {
+        unquotedCopy = unquoted(line);
+        s = unquotedCopy;
+    }
+    const auto fields = splitPriceViews(s, layout);
     if (!fields) {
         out.reason = QStringLiteral("fewer than three fields (two commas needed)");
         return out;
@@ -199,11 +237,36 @@ PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const
         return out;
     }
     out.price = *price;
-    out.reason = dateReason(fields->date, f, locale, &out.day);
+    out.reason = dateReason(fields->date, f, months, &out.day);
     return out;
 }
 
-DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale)
+}  // namespace
+
+std::optional<PriceLineFields> splitPriceLine(const QString& line, int layout)
+{
+    const QString s = unquoted(line);
+    const auto f = splitPriceViews(s, layout);
+    if (!f)
+        return std::nullopt;
+    return PriceLineFields{f->id.toString(), f->date.toString(), f->price.toString()};
+}
+
+PriceLine readPriceLine(const QString& line, int layout, FileDateFormat f, const QLocale& locale)
+{
+    QString copy;
+    PriceLineRef r = readPriceRef(line, copy, layout, f, importMonthNames(locale));
+    PriceLine out;
+    out.id = r.id.toString();
+    out.day = r.day;
+    out.price = r.price;
+    out.reason = std::move(r.reason);
+    return out;
+}
+
+namespace {
+
+DsbLine readDsbRef(QStringView line, FileDateFormat f, const MonthNames& months)
 {
     DsbLine out;
     const QString s = unquoted(line);
@@ -231,7 +294,7 @@ DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale
     const QStringView splitText = found == 6 ? QStringView(s).mid(comma[5] + 1).trimmed() : QStringView();
 
     Day day = kNoDay;
-    if (QString r = dateReason(field(1), f, locale, &day); !r.isEmpty()) {
+    if (QString r = dateReason(field(1), f, months, &day); !r.isEmpty()) {
         out.reason = r;
         return out;
     }
@@ -291,6 +354,13 @@ DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale
     return out;
 }
 
+}  // namespace
+
+DsbLine readDsbLine(const QString& line, FileDateFormat f, const QLocale& locale)
+{
+    return readDsbRef(line, f, importMonthNames(locale));
+}
+
 // ---- Import ----------------------------------------------------------------------
 
 QString importCountsText(const ImportSummary& s)
@@ -298,29 +368,106 @@ QString importCountsText(const ImportSummary& s)
     return QStringLiteral("%1 lines imported, %2 lines skipped").arg(s.imported).arg(s.skipped.size());
 }
 
-std::optional<QStringList> readTextLines(const QString& path)
+namespace {
+
+// The lines of a file's bytes (line ends CR LF, LF or CR), each handed to f as
+// a view of one reused buffer until f returns false. A line end byte never
+// occurs inside a UTF-8 sequence, so each line decodes on its own; a line of
+// plain ASCII is widened in place without a new string.
+template <typename F>
+void forEachByteLine(const QByteArray& bytes, F f)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    const QString text = QString::fromUtf8(bytes);
-    QStringList lines;
+    const char* const text = bytes.constData();
+    const qsizetype n = bytes.size();
+    QString buf;
+    const auto give = [&](qsizetype start, qsizetype end) {
+        const char* const p = text + start;
+        const qsizetype len = end - start;
+        buf.resize(len);
+        QChar* out = buf.data();
+        qsizetype i = 0;
+        for (; i < len && uchar(p[i]) < 0x80; ++i)
+            out[i] = QLatin1Char(p[i]);
+        if (i < len)
+            buf = QString::fromUtf8(p, len);
+        return f(QStringView(buf));
+    };
     qsizetype start = 0;
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            lines << text.mid(start, i - start);
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (!give(start, i))
+                return;
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines << text.mid(start);
+        give(start, n);
+}
+
+// The lines of a file's bytes for an import.
+struct FileLines {
+    const QByteArray& bytes;
+    qsizetype count() const { return TextFile{bytes}.lineCount(); }
+    template <typename F>
+    void forEach(F f) const
+    {
+        forEachByteLine(bytes, f);
+    }
+};
+
+// The lines of a list for an import.
+struct ListLines {
+    const QStringList& list;
+    qsizetype count() const { return list.size(); }
+    template <typename F>
+    void forEach(F f) const
+    {
+        for (const QString& line : list)
+            if (!f(QStringView(line)))
+                return;
+    }
+};
+
+}  // namespace
+
+qsizetype TextFile::lineCount() const
+{
+    const char* const text = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')))
+            ++count;
+    if (n > 0 && text[n - 1] != '\n' && text[n - 1] != '\r')
+        ++count;  // the last line has no line end
+    return count;
+}
+
+std::optional<TextFile> readTextFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    TextFile file{f.readAll()};
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QStringList> readTextLines(const QString& path)
+{
+    const auto file = readTextFile(path);
+    if (!file)
+        return std::nullopt;
+    QStringList lines;
+    lines.reserve(file->lineCount());
+    forEachByteLine(file->bytes, [&](QStringView line) {
+        lines << line.toString();
+        return true;
+    });
     return lines;
 }
 
@@ -345,7 +492,7 @@ struct LineSteps {
     }
 };
 
-bool blank(const QString& line)
+bool blank(QStringView line)
 {
     for (QChar c : line)
         if (!c.isSpace())
@@ -360,27 +507,29 @@ QString noMatchReason(const ImportOptions& o, const QString& id)
 
 // Reads the lines until the end or a cancel: blank lines pass unnoticed, `take`
 // reads each other line and returns why it is skipped (empty: it was taken).
-template <typename F>
-void walkLines(const QStringList& lines, Progress& bar, const QString& status, ImportSummary& sum, F take)
+template <typename Lines, typename F>
+void walkLines(const Lines& lines, Progress& bar, const QString& status, ImportSummary& sum, F take)
 {
     bar.setStatus(status);
-    bar.setRange(int(std::min<qsizetype>(lines.size(), INT_MAX)));
+    bar.setRange(int(std::min<qsizetype>(lines.count(), INT_MAX)));
     LineSteps steps{bar};
-    for (qsizetype n = 0; n < lines.size(); ++n) {
+    int lineNo = 0;
+    lines.forEach([&](QStringView line) {
         if (bar.cancelled()) {
             sum.stopped = true;
-            break;
+            return false;
         }
         steps.step();
-        const QString& line = lines[n];
+        ++lineNo;
         if (blank(line))
-            continue;
+            return true;
         const QString reason = take(line);
         if (reason.isEmpty())
             ++sum.imported;
         else
-            sum.skipped.push_back({int(n + 1), line, reason});
-    }
+            sum.skipped.push_back({lineNo, line.toString(), reason});
+        return true;
+    });
     steps.flush();
 }
 
@@ -389,37 +538,54 @@ template <typename T>
 struct PerSecurity {
     std::vector<std::pair<int, std::vector<T>>> issues;
     std::map<int, size_t> slot;
+    size_t last = 0;  // the slot of the previous value: lines come grouped by security
     void add(int mlID, const T& v)
     {
-        auto [it, added] = slot.try_emplace(mlID, issues.size());
-        if (added)
-            issues.push_back({mlID, {}});
-        issues[it->second].second.push_back(v);
+        if (issues.empty() || issues[last].first != mlID) {
+            auto [it, added] = slot.try_emplace(mlID, issues.size());
+            if (added)
+                issues.push_back({mlID, {}});
+            last = it->second;
+        }
+        issues[last].second.push_back(v);
     }
 };
 
 }  // namespace
 
-Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
-                                   Progress& bar)
+namespace {
+
+template <typename Lines>
+Result<ImportSummary> importPricesFrom(ORVDataModule& dm, const Lines& lines, const ImportOptions& o, Progress& bar)
 {
     const SecurityMatcher matcher(store::masterList(dm), o.id);
     const int layout = std::clamp(o.layout, 0, kImportPriceLayoutCount - 1);
     const Day latest = today();
     ImportSummary sum;
     PerSecurity<std::pair<Day, double>> read;
-    walkLines(lines, bar, QStringLiteral("Entering prices..."), sum, [&](const QString& line) {
-        const PriceLine pl = readPriceLine(line, layout, o.date, o.locale);
+    // The lines of a file come grouped by security: while the identifier repeats
+    // exactly, the entry found for it is taken again without a lookup.
+    QString lastId;
+    const MasterListRec* entry = nullptr;
+    bool linear = false;
+    QString unquotedCopy;
+    const MonthNames months = importMonthNames(o.locale);
+    walkLines(lines, bar, QStringLiteral("Entering prices..."), sum, [&](QStringView line) {
+        const PriceLineRef pl = readPriceRef(line, unquotedCopy, layout, o.date, months);
         if (!pl.reason.isEmpty())
             return pl.reason;
-        const MasterListRec* e = matcher.find(pl.id);
-        if (!e)
-            return noMatchReason(o, pl.id);
-        if (issueTypeOf(e->Type) != IssueType::Linear && !(pl.price > kMinPrice))
+        if (!entry || pl.id != lastId) {
+            entry = matcher.find(pl.id);
+            if (!entry)
+                return noMatchReason(o, pl.id.toString());
+            lastId = pl.id.toString();
+            linear = issueTypeOf(entry->Type) == IssueType::Linear;
+        }
+        if (!linear && !(pl.price > kMinPrice))
             return QStringLiteral("the price is not above 0.0009");
         if (pl.day > latest)
             return QStringLiteral("the date is after today");
-        read.add(e->MLID, {pl.day, pl.price});
+        read.add(entry->MLID, {pl.day, pl.price});
         return QString();
     });
     std::vector<prices::IssuePrices> issues;
@@ -430,15 +596,17 @@ Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, 
     return sum;
 }
 
-Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
-                                          Progress& bar)
+template <typename Lines>
+Result<ImportSummary> importDistributionsFrom(ORVDataModule& dm, const Lines& lines, const ImportOptions& o,
+                                              Progress& bar)
 {
     const SecurityMatcher matcher(store::masterList(dm), o.id);
     ImportSummary sum;
     PerSecurity<DistributionRec> read;
     std::map<int, PriceDateRange> ranges;
-    walkLines(lines, bar, QStringLiteral("Entering distribution..."), sum, [&](const QString& line) {
-        DsbLine dl = readDsbLine(line, o.date, o.locale);
+    const MonthNames months = importMonthNames(o.locale);
+    walkLines(lines, bar, QStringLiteral("Entering distribution..."), sum, [&](QStringView line) {
+        DsbLine dl = readDsbRef(line, o.date, months);
         if (!dl.reason.isEmpty())
             return dl.reason;
         const MasterListRec* e = matcher.find(dl.id);
@@ -475,6 +643,31 @@ Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& 
     if (const Status st = tx.commit(); !st)
         return st.message();
     return sum;
+}
+
+}  // namespace
+
+Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
+                                   Progress& bar)
+{
+    return importPricesFrom(dm, ListLines{lines}, o, bar);
+}
+
+Result<ImportSummary> importPrices(ORVDataModule& dm, const TextFile& file, const ImportOptions& o, Progress& bar)
+{
+    return importPricesFrom(dm, FileLines{file.bytes}, o, bar);
+}
+
+Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
+                                          Progress& bar)
+{
+    return importDistributionsFrom(dm, ListLines{lines}, o, bar);
+}
+
+Result<ImportSummary> importDistributions(ORVDataModule& dm, const TextFile& file, const ImportOptions& o,
+                                          Progress& bar)
+{
+    return importDistributionsFrom(dm, FileLines{file.bytes}, o, bar);
 }
 
 Message noFileNameMessage(bool import)

@@ -9,6 +9,7 @@
 #include "core/exchange/FileDates.h"
 #include "core/store/Records.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -127,15 +128,27 @@ struct ImportOptions {
 // cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
 
+// A text file as read, its lines split out (as readTextLines splits them) only
+// while an import walks them: a file of a million lines is not held as a
+// million strings.
+struct TextFile {
+    QByteArray bytes;
+    qsizetype lineCount() const;
+};
+std::optional<TextFile> readTextFile(const QString& path);
+
 // Imports closing prices: every line read (until the end or a cancel), each valid
 // one stored through prices::StoreImportedPrices (the upkeep once per security),
 // every other non-blank line listed with its reason. One transaction: a database
 // failure writes nothing.
 Result<ImportSummary> importPrices(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
                                    Progress& bar);
+Result<ImportSummary> importPrices(ORVDataModule& dm, const TextFile& file, const ImportOptions& o, Progress& bar);
 // Imports distributions the same way (layout ignored); each security's
 // distributions stored and its adjusted prices rebuilt once.
 Result<ImportSummary> importDistributions(ORVDataModule& dm, const QStringList& lines, const ImportOptions& o,
+                                          Progress& bar);
+Result<ImportSummary> importDistributions(ORVDataModule& dm, const TextFile& file, const ImportOptions& o,
                                           Progress& bar);
 
 // Refusals of the file name.

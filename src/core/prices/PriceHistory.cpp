@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace orv::prices {
 
@@ -72,6 +73,7 @@ struct Pass {
     Query prices, pricesFrom, lastPriced, dsbs, type, insert, updateAdj, updateBoth;
     IssueRows rows;  // as read
     History now;     // as computed
+    std::vector<std::pair<Day, double>> byDay;  // imported prices put in date order
 };
 
 // Runs f (reads and writes of one issue) in one transaction: committed when f
@@ -619,11 +621,21 @@ Status StoreImportedPrices(ORVDataModule& dm, const std::vector<IssuePrices>& is
         const PriceDateRange before = prices::GetPriceDateRange(old);
 
         // The last price of each day; a day already stored updates its first record.
-        std::vector<std::pair<Day, double>> byDay(issue.prices.rbegin(), issue.prices.rend());
-        std::stable_sort(byDay.begin(), byDay.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        byDay.erase(std::unique(byDay.begin(), byDay.end(),
-                                [](const auto& a, const auto& b) { return a.first == b.first; }),
-                    byDay.end());
+        // A file usually lists each day once in date order: then the prices are
+        // taken as they are.
+        const auto& in = issue.prices;
+        std::span<const std::pair<Day, double>> byDay(in);
+        if (std::adjacent_find(in.begin(), in.end(), [](const auto& a, const auto& b) { return a.first >= b.first; }) !=
+            in.end()) {
+            auto& sorted = p.byDay;
+            sorted.assign(in.rbegin(), in.rend());
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                                     [](const auto& a, const auto& b) { return a.first == b.first; }),
+                         sorted.end());
+            byDay = sorted;
+        }
         History& now = p.now;
         now.clear();
         now.reserve(old.size() + byDay.size());

@@ -388,7 +388,7 @@ void TfrmImportData::bbtnOKClick()
     const QString name = c.edFileName->text().trimmed();
     if (name.isEmpty() || !dm)
         return refused(noFileNameMessage(true));
-    const auto lines = readTextLines(name);
+    const auto lines = readTextFile(name);
     if (!lines)
         return refused(invalidFileNameMessage(name, true));
     ImportOptions o;

@@ -121,6 +121,75 @@ private slots:
         QVERIFY(d);
         QCOMPARE(d->imported, 0);
         QVERIFY(store::distributionsOf(s.dm, 1).empty());
+
+        // Imported straight from the file's bytes (as the dialog and the command
+        // line do), the same lines are taken and skipped, by the same numbers
+        // and texts, and the same prices stored.
+        OpenStore direct;
+        QVERIFY(orv::testing::insertEntryRow(direct.dm, a));
+        const auto file = readTextFile(path);
+        QVERIFY(file);
+        QCOMPARE(file->lineCount(), read->size());
+        const auto f = importPrices(direct.dm, *file, {}, bar);
+        QVERIFY(f);
+        QCOMPARE(f->imported, r->imported);
+        QCOMPARE(f->skipped.size(), r->skipped.size());
+        for (size_t i = 0; i < f->skipped.size(); ++i) {
+            QCOMPARE(f->skipped[i].lineNo, r->skipped[i].lineNo);
+            QCOMPARE(f->skipped[i].line, r->skipped[i].line);
+            QCOMPARE(f->skipped[i].reason, r->skipped[i].reason);
+        }
+        QCOMPARE(store::pricesOf(direct.dm, 1).size(), p.size());
+    }
+
+    // The lines of a file however its lines end: the list read and the lines an
+    // import walks from the bytes are the same, counted alike.
+    void fileLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("LF, no end on the last") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("CR only, empty lines") << QByteArray("a\r\rb\r") << QStringList{"a", "", "b"};
+        QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("UTF-8 between ASCII lines")
+            << QByteArray("x\n\xc3\xa9t\xc3\xa9\nlong ASCII line after\n")
+            << QStringList{"x", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "long ASCII line after"};
+        QTest::newRow("broken UTF-8 then ASCII")
+            << QByteArray("\xc3\nab") << QStringList{QString::fromUtf8("\xc3"), "ab"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+    }
+    void fileLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lines.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QCOMPARE(*readTextLines(path), lines);
+        const auto file = readTextFile(path);
+        QVERIFY(file);
+        QCOMPARE(file->lineCount(), lines.size());
+        // Every non-blank line is skipped (no entry matches), so the summary
+        // lists each line the import saw, with its number.
+        OpenStore s;
+        NullProgress bar;
+        const auto r = importPrices(s.dm, *file, {}, bar);
+        QVERIFY(r);
+        QStringList seen;
+        for (const SkippedLine& l : r->skipped) {
+            QCOMPARE(l.line, lines[l.lineNo - 1]);
+            seen << l.line;
+        }
+        QStringList nonBlank;
+        for (const QString& l : lines)
+            if (!l.trimmed().isEmpty())
+                nonBlank << l;
+        QCOMPARE(seen, nonBlank);
     }
 
     void transactionFilesOnlyValidLines()
