@@ -1,5 +1,6 @@
 #include "core/exchange/PriceFiles.h"
 
+#include "core/base/DbMessages.h"
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
 #include "core/prices/AdjPrices.h"
@@ -636,7 +637,7 @@ Result<ImportSummary> importDistributionsFrom(ORVDataModule& dm, const Lines& li
 
     Transaction tx(dm);
     if (!tx.started())
-        return Message::error(QStringLiteral("Database error: the transaction could not be started."));
+        return transactionNotStarted();
     for (const auto& [mlID, rows] : read.issues)
         if (const Status st = prices::StoreImportedDistributions(dm, mlID, rows, bar); !st)
             return st.message();
