@@ -74,29 +74,30 @@ int main(int argc, char** argv)
             }
     };
 
-    graphs::ExactDayPrices reader(dm);
+    indicators::PriceReader reader(dm);
+    const graphs::DayPrice lookup = graphs::exactDayPrices(reader);
     NullProgress none;
     int mppMomenta = 0, perfReturns = 0;
     auto mpp = [&] {
-        auto issues = graphs::listIssues(dm, -1);
+        auto issues = indicators::listIssues(dm, -1);
         if (!issues)
             die(kName, "listing");
         graphs::MPPReport r;
         r.T = T;
         r.settings = s;
         r.setIssues(*issues, std::nullopt);
-        r.compute(reader.lookup(), none);
+        r.compute(lookup, none);
         mppMomenta = r.counts[5];
     };
     auto perf = [&] {
-        auto issues = graphs::listIssues(dm, -1);
+        auto issues = indicators::listIssues(dm, -1);
         if (!issues)
             die(kName, "listing");
         graphs::PerfReport r;
         r.L = L;
         r.R = R;
         r.setIssues(*issues, std::nullopt);
-        r.compute(reader.lookup(), none);
+        r.compute(lookup, none);
         perfReturns = r.count;
     };
 

@@ -65,33 +65,33 @@ int readCommon(Context& ctx, const QStringList& valued, const QStringList& flags
 }
 
 // The listed issues and the benchmark (the --benchmark entry, else the graph's).
-int listAndBenchmark(Context& ctx, ORVDataModule& dm, const Common& c, std::vector<graphs::ListedIssue>& issues,
-                     std::optional<graphs::ListedIssue>& bench)
+int listAndBenchmark(Context& ctx, ORVDataModule& dm, const Common& c, std::vector<indicators::ListedIssue>& issues,
+                     std::optional<indicators::ListedIssue>& bench)
 {
-    auto listed = graphs::listIssues(dm, c.column);
+    auto listed = indicators::listIssues(dm, c.column);
     if (!listed)
         return fail(ctx, listed.message().text);
     issues = std::move(listed.value());
-    int benchID = appState().Config.GraphBenchmarkMLID;
     if (c.o.contains(QStringLiteral("benchmark"))) {
-        const auto e = entryNamed(dm, c.o.value(QStringLiteral("benchmark")));
+        const QString name = c.o.value(QStringLiteral("benchmark"));
+        const auto e = entryNamed(dm, name);
         if (!e)
-            return fail(ctx, QStringLiteral("No Master List entry is named \"%1\".").arg(c.o.value(QStringLiteral("benchmark"))));
-        bench = graphs::benchmarkIssue(dm, e->MLID);
-        if (!bench)
-            return fail(ctx, QStringLiteral("No valid issue selected!"));
+            return fail(ctx, QStringLiteral("No Master List entry is named \"%1\".").arg(name));
+        const Result<int> id = indicators::benchmarkFromEntry(dm, e->MLID);
+        if (!id)
+            return fail(ctx, id.message().text);
+        bench = graphs::benchmarkOf(dm, *id);
         return 0;
     }
-    bench = graphs::benchmarkIssue(dm, benchID);
+    bench = graphs::benchmarkOf(dm, appState().Config.GraphBenchmarkMLID);
     return 0;
 }
 
 QString columnName(ORVDataModule& dm, int column)
 {
-    for (const auto& [num, heading] : graphs::columnChoices(dm))
-        if (num == column)
-            return heading;
-    return QStringLiteral("All Issues");
+    const QStringList choices = indicators::columnChoices(dm);
+    const int item = indicators::choiceOfColumn(column);
+    return item < choices.size() ? choices.at(item) : choices.value(0);
 }
 
 // The latest price date of any issue: the reference day when none is given.
@@ -125,8 +125,8 @@ int runMPP(Context& ctx)
         session::shutdown();
         return rc;
     };
-    std::vector<graphs::ListedIssue> issues;
-    std::optional<graphs::ListedIssue> bench;
+    std::vector<indicators::ListedIssue> issues;
+    std::optional<indicators::ListedIssue> bench;
     if (int rc = listAndBenchmark(ctx, dm, c, issues, bench))
         return done(rc);
 
@@ -142,10 +142,10 @@ int runMPP(Context& ctx)
     r.sortColumn = c.sort;
     r.descending = c.descending.value_or(c.sort != 0);
     r.setIssues(issues, bench);
-    graphs::ExactDayPrices prices(dm);
+    indicators::PriceReader reader(dm);
     {
         TerminalProgress progress;
-        if (!r.compute(prices.lookup(), progress))
+        if (!r.compute(graphs::exactDayPrices(reader), progress))
             return done(1);
     }
     if (const Status fault = dm.storageFault(); !fault)
@@ -192,8 +192,8 @@ int runPerformance(Context& ctx)
         session::shutdown();
         return rc;
     };
-    std::vector<graphs::ListedIssue> issues;
-    std::optional<graphs::ListedIssue> bench;
+    std::vector<indicators::ListedIssue> issues;
+    std::optional<indicators::ListedIssue> bench;
     if (int rc = listAndBenchmark(ctx, dm, c, issues, bench))
         return done(rc);
 
@@ -204,10 +204,10 @@ int runPerformance(Context& ctx)
     r.columnName = columnName(dm, c.column);
     r.annualized = c.o.contains(QStringLiteral("annualized"));
     r.setIssues(issues, bench);
-    graphs::ExactDayPrices prices(dm);
+    indicators::PriceReader reader(dm);
     {
         TerminalProgress progress;
-        if (!r.compute(prices.lookup(), progress))
+        if (!r.compute(graphs::exactDayPrices(reader), progress))
             return done(1);
     }
     if (const Status fault = dm.storageFault(); !fault)

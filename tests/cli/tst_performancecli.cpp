@@ -113,10 +113,10 @@ private Q_SLOTS:
             graphs::PerfReport p;
             p.L = L;
             p.R = R;
-            p.setIssues(graphs::listIssues(dm, 0).value(), graphs::benchmarkIssue(dm, 5));
-            graphs::ExactDayPrices prices(dm);
+            p.setIssues(indicators::listIssues(dm, 0).value(), graphs::benchmarkOf(dm, 5));
+            indicators::PriceReader reader(dm);
             NullProgress np;
-            p.compute(prices.lookup(), np);
+            p.compute(graphs::exactDayPrices(reader), np);
             return p;
         });
         QStringList lines{want.headings().join('\t'), want.benchmarkCells().join('\t')};
@@ -151,10 +151,10 @@ private Q_SLOTS:
             m.dateFormat = QStringLiteral("yyyy-mm-dd");
             m.settings = graphs::MPPSettings::fromConfig(f.config(), true, false);
             m.sortColumn = 6;
-            m.setIssues(graphs::listIssues(dm, -1).value(), std::nullopt);
-            graphs::ExactDayPrices prices(dm);
+            m.setIssues(indicators::listIssues(dm, -1).value(), std::nullopt);
+            indicators::PriceReader reader(dm);
             NullProgress np;
-            m.compute(prices.lookup(), np);
+            m.compute(graphs::exactDayPrices(reader), np);
             return m;
         };
         const graphs::MPPReport want = f.withData(compute);

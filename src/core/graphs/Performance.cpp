@@ -1,9 +1,7 @@
 #include "core/graphs/Performance.h"
 
 #include "core/base/Format.h"
-#include "core/base/IssueType.h"
 #include "core/config/ConfigRecord.h"
-#include "core/masterlist/Grid.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
 
@@ -14,76 +12,23 @@ namespace orv::graphs {
 using report::Justify;
 using report::PageBuilder;
 
-// ---- Prices ---------------------------------------------------------------------------
+// ---- Prices and issues ------------------------------------------------------------------
 
-std::optional<double> ExactDayPrices::operator()(int mlID, Day day) const
+DayPrice exactDayPrices(indicators::PriceReader& reader)
 {
-    if (mlID < 0)
+    return [&reader](int mlID, Day day) -> std::optional<double> {
+        if (mlID < 0)
+            return std::nullopt;
+        const auto p = reader.on(mlID, day);
+        return p ? std::optional<double>(p->adj) : std::nullopt;
+    };
+}
+
+std::optional<indicators::ListedIssue> benchmarkOf(ORVDataModule& dm, int benchmarkMLID)
+{
+    if (benchmarkMLID < 0 || !store::masterListEntry(dm, benchmarkMLID))
         return std::nullopt;
-    Query q = dm_.query(QStringLiteral("SELECT AdjPrice FROM %1 WHERE MLID = ? AND Date = ? LIMIT 1")
-                            .arg(ORVDataModule::qualified(store::TableId::Prices)));
-    q.bind(1, mlID).bind(2, day);
-    if (q.next())
-        return q.real(0);
-    if (q.failed())
-        dm_.noteFailedRead(q.error());
-    return std::nullopt;
-}
-
-Day lastPriceDate(ORVDataModule& dm, int mlID)
-{
-    Query q = dm.query(QStringLiteral("SELECT Date FROM %1 WHERE MLID = ? ORDER BY Date DESC LIMIT 1")
-                           .arg(ORVDataModule::qualified(store::TableId::Prices)));
-    q.bind(1, mlID);
-    if (q.next())
-        return Day(q.int64(0));
-    if (q.failed())
-        dm.noteFailedRead(q.error());
-    return kNoDay;
-}
-
-// ---- Issues listed ----------------------------------------------------------------------
-
-namespace {
-
-ListedIssue listed(const MasterListRec& e)
-{
-    return {issueTypeOf(e.Type) == IssueType::Linear ? -1 : e.MLID, e.ShortName};
-}
-
-}  // namespace
-
-Result<std::vector<ListedIssue>> listIssues(ORVDataModule& dm, int column)
-{
-    std::vector<ListedIssue> out;
-    // The table's index order is column then row, so a column's entries come in row order.
-    const Status st = store::forEachMasterListEntry(dm, [&](const MasterListRec& e) {
-        if (column < 0 || e.ColNum == column)
-            out.push_back(listed(e));
-    });
-    if (!st)
-        return st.message();
-    if (out.empty() && column >= 0)
-        return Message::error(QStringLiteral("No entries in that Master List column"));
-    return out;
-}
-
-std::vector<std::pair<int, QString>> columnChoices(ORVDataModule& dm)
-{
-    std::vector<std::pair<int, QString>> out{{-1, QStringLiteral("All Issues")}};
-    for (const ColHdrRec& h : grid::headingRows(dm))
-        out.emplace_back(h.ColNum, h.Heading);
-    return out;
-}
-
-std::optional<ListedIssue> benchmarkIssue(ORVDataModule& dm, int mlID)
-{
-    if (mlID < 0)
-        return std::nullopt;
-    const auto e = store::masterListEntry(dm, mlID);
-    if (!e || issueTypeOf(e->Type) == IssueType::Linear)
-        return std::nullopt;
-    return listed(*e);
+    return indicators::benchmarkIssue(dm, benchmarkMLID);
 }
 
 // ---- Periods and returns ----------------------------------------------------------------
@@ -165,19 +110,12 @@ double returnBetween(int mlID, Day L, Day R, const DayPrice& price)
     return periodPerformance(*pL, *pR, 0, false).value_or(kNoPerformance);
 }
 
-float annualizingExponent(Day L, Day R, bool toAnnual)
-{
-    // Date lines on the same day have no year fraction: the returns stay as they are.
-    if (R <= L)
-        return 1.0f;
-    return toAnnual ? float(365.0 / double(R - L)) : float(double(R - L) / 365.0);
-}
-
-double convertReturn(double r, float e)
+double convertReturn(double r, Day L, Day R, bool toAnnual)
 {
     if (!hasPerformance(r))
         return r;
-    return (std::exp(std::log(1 + r / 100) * double(e)) - 1) * 100;
+    const auto e = indicators::annualExponent(L, R, toAnnual);
+    return e ? indicators::powerReturn(r, *e) : r;
 }
 
 QString mppCellText(double v)
@@ -204,20 +142,20 @@ int rowLinesOnPage(int pageRow) { return pageRow > 0 && pageRow % 5 == 0 ? 2 : 1
 
 // ---- Multiple Periods Performances ----------------------------------------------------------
 
-void MPPReport::setIssues(const std::vector<ListedIssue>& issues, std::optional<ListedIssue> bench)
+void MPPReport::setIssues(const std::vector<indicators::ListedIssue>& issues, std::optional<indicators::ListedIssue> bench)
 {
     rows.clear();
     rows.reserve(issues.size());
-    for (const ListedIssue& i : issues)
-        rows.push_back({i.MLID, i.name, {}});
+    for (const indicators::ListedIssue& i : issues)
+        rows.push_back({i.issueId, i.name, {}});
     setBenchmark(std::move(bench));
 }
 
-void MPPReport::setBenchmark(std::optional<ListedIssue> bench)
+void MPPReport::setBenchmark(std::optional<indicators::ListedIssue> bench)
 {
     benchmark.reset();
     if (bench)
-        benchmark = MPPRow{bench->MLID, bench->name, {}};
+        benchmark = MPPRow{bench->issueId, bench->name, {}};
 }
 
 bool MPPReport::compute(const DayPrice& price, Progress& progress)
@@ -259,14 +197,15 @@ void MPPReport::sort(int column, bool desc)
 {
     sortColumn = std::clamp(column, 0, columnCount - 1);
     descending = desc;
-    if (sortColumn == 0) {
-        sortRows(rows, descending, [](const MPPRow& r) { return r.name.toUpper(); });
-    } else if (sortColumn == 6) {
-        sortRows(rows, descending, [](const MPPRow& r) { return double(r.v.momentum); });
-    } else {
-        const int k = sortColumn - 1;
-        sortRows(rows, descending, [k](const MPPRow& r) { return r.v.perf[k]; });
-    }
+    const int c = sortColumn;
+    indicators::sortRows(
+        rows,
+        [c](const MPPRow& r) {
+            return c == 0   ? indicators::textKey(r.name)
+                   : c == 6 ? indicators::numberKey(double(r.v.momentum))
+                            : indicators::numberKey(r.v.perf[c - 1]);
+        },
+        [](const MPPRow& r) { return r.name; }, !descending);
 }
 
 QStringList MPPReport::headings() const
@@ -325,10 +264,7 @@ QString MPPReport::asOfText() const
     return QStringLiteral("As of:  ") + formatDate(T, dateFormat, formatsLocale());
 }
 
-QString MPPReport::returnsText() const
-{
-    return settings.annualized ? QStringLiteral("Annualized") : QStringLiteral("Total Return");
-}
+QString MPPReport::returnsText() const { return indicators::returnModeText(settings.annualized); }
 
 report::PageSetup MPPReport::pageSetup() { return report::PageSetup{8.5, 11.0, 0.75, 1.6}; }
 
@@ -429,20 +365,20 @@ void MPPLayout::pageFooter(PageBuilder& b)
 
 // ---- Performances Between Dates -----------------------------------------------------------
 
-void PerfReport::setIssues(const std::vector<ListedIssue>& issues, std::optional<ListedIssue> bench)
+void PerfReport::setIssues(const std::vector<indicators::ListedIssue>& issues, std::optional<indicators::ListedIssue> bench)
 {
     rows.clear();
     rows.reserve(issues.size());
-    for (const ListedIssue& i : issues)
-        rows.push_back({i.MLID, i.name, kNoPerformance, 0});
+    for (const indicators::ListedIssue& i : issues)
+        rows.push_back({i.issueId, i.name, kNoPerformance, 0});
     setBenchmark(std::move(bench));
 }
 
-void PerfReport::setBenchmark(std::optional<ListedIssue> bench)
+void PerfReport::setBenchmark(std::optional<indicators::ListedIssue> bench)
 {
     benchmark.reset();
     if (bench)
-        benchmark = PerfRow{bench->MLID, bench->name, kNoPerformance, 0};
+        benchmark = PerfRow{bench->issueId, bench->name, kNoPerformance, 0};
 }
 
 bool PerfReport::compute(const DayPrice& price, Progress& progress)
@@ -463,15 +399,14 @@ bool PerfReport::compute(const DayPrice& price, Progress& progress)
     if (benchmark)
         benchmark->ret = returnBetween(benchmark->MLID, L, R, price);
     if (annualized) {
-        const float e = annualizingExponent(L, R, true);
         total = 0;
         for (PerfRow& r : rows) {
-            r.ret = convertReturn(r.ret, e);
+            r.ret = convertReturn(r.ret, L, R, true);
             if (hasPerformance(r.ret))
                 total += r.ret;
         }
         if (benchmark)
-            benchmark->ret = convertReturn(benchmark->ret, e);
+            benchmark->ret = convertReturn(benchmark->ret, L, R, true);
     }
     // Ranks follow the return, highest first; rows without one come last.
     sort(1, true);
@@ -486,7 +421,7 @@ void PerfReport::computeBenchmark(const DayPrice& price)
         return;
     benchmark->ret = returnBetween(benchmark->MLID, L, R, price);
     if (annualized)
-        benchmark->ret = convertReturn(benchmark->ret, annualizingExponent(L, R, true));
+        benchmark->ret = convertReturn(benchmark->ret, L, R, true);
 }
 
 void PerfReport::setAnnualized(bool on)
@@ -494,27 +429,28 @@ void PerfReport::setAnnualized(bool on)
     if (on == annualized)
         return;
     annualized = on;
-    const float e = annualizingExponent(L, R, on);
     total = 0;
     for (PerfRow& r : rows) {
-        r.ret = convertReturn(r.ret, e);
+        r.ret = convertReturn(r.ret, L, R, on);
         if (hasPerformance(r.ret))
             total += r.ret;
     }
     if (benchmark)
-        benchmark->ret = convertReturn(benchmark->ret, e);
+        benchmark->ret = convertReturn(benchmark->ret, L, R, on);
 }
 
 void PerfReport::sort(int column, bool desc)
 {
     sortColumn = std::clamp(column, 0, columnCount - 1);
     descending = desc;
-    if (sortColumn == 0)
-        sortRows(rows, descending, [](const PerfRow& r) { return r.name.toUpper(); });
-    else if (sortColumn == 1)
-        sortRows(rows, descending, [](const PerfRow& r) { return r.ret; });
-    else
-        sortRows(rows, descending, [](const PerfRow& r) { return r.rank; });
+    const int c = sortColumn;
+    indicators::sortRows(
+        rows,
+        [c](const PerfRow& r) {
+            return c == 0 ? indicators::textKey(r.name)
+                          : indicators::numberKey(c == 1 ? r.ret : double(r.rank));
+        },
+        [](const PerfRow& r) { return r.name; }, !descending);
 }
 
 QStringList PerfReport::headings() const
@@ -540,8 +476,8 @@ QStringList PerfReport::cells(int row) const
 QStringList PerfReport::benchmarkCells() const
 {
     if (!benchmark)
-        return {QStringLiteral("Not Chosen"), QString(), QStringLiteral("Benchmark")};
-    return {benchmark->name, returnCell(benchmark->ret), QStringLiteral("Benchmark")};
+        return {indicators::notChosenText(), QString(), indicators::benchmarkRankText()};
+    return {benchmark->name, returnCell(benchmark->ret), indicators::benchmarkRankText()};
 }
 
 QString PerfReport::averageText() const
@@ -552,18 +488,14 @@ QString PerfReport::averageText() const
                         formatsLocale());
 }
 
-QString PerfReport::sortedText() const { return QStringLiteral("Sorted: ") + headings().at(sortColumn); }
+QString PerfReport::sortedText() const { return indicators::sortedText(headings().at(sortColumn)); }
 
 QString PerfReport::intervalText() const
 {
-    return formatDate(L, dateFormat, formatsLocale()) + QStringLiteral("  to  ") +
-           formatDate(R, dateFormat, formatsLocale());
+    return indicators::intervalText(L, R, dateFormat);
 }
 
-QString PerfReport::returnsText() const
-{
-    return annualized ? QStringLiteral("Annualized") : QStringLiteral("Total Return");
-}
+QString PerfReport::returnsText() const { return indicators::returnModeText(annualized); }
 
 std::optional<Message> PerfReport::emptyMessage(bool afterColumnChoice) const
 {

@@ -10,6 +10,7 @@
 #include "core/base/Dates.h"
 #include "core/base/Message.h"
 #include "core/base/Progress.h"
+#include "core/graphs/IndicatorFrame.h"
 #include "core/reports/PageLayout.h"
 
 #include <QString>
@@ -28,48 +29,19 @@ struct ConfigRecord;
 
 namespace graphs {
 
-// ---- Prices ---------------------------------------------------------------------------
+// ---- Prices and issues ------------------------------------------------------------------
 
 // The adjusted price of an issue's record dated exactly `day`; nothing when the
 // issue has no record that day (there is never a search for a nearby record).
 using DayPrice = std::function<std::optional<double>(int mlID, Day day)>;
 
-// Reads prices by the issue-and-date index with one prepared statement, so a
-// report reads only the records its rows need.
-class ExactDayPrices {
-public:
-    explicit ExactDayPrices(ORVDataModule& dm) : dm_(dm) {}
-    std::optional<double> operator()(int mlID, Day day) const;
-    DayPrice lookup() const
-    {
-        return [this](int mlID, Day day) { return (*this)(mlID, day); };
-    }
+// The exact-day look-up of the indicator reports' price reader (by the Prices
+// index, so a report reads only the records its rows need).
+DayPrice exactDayPrices(indicators::PriceReader& reader);
 
-private:
-    ORVDataModule& dm_;
-};
-
-// The last price date of an issue (kNoDay without prices).
-Day lastPriceDate(ORVDataModule& dm, int mlID);
-
-// ---- Issues listed ----------------------------------------------------------------------
-
-// One listed Master List entry: its MLID, or -1 for a "Linear type" entry (listed,
-// never computed), and its short name.
-struct ListedIssue {
-    int MLID = -1;
-    QString name;
-};
-
-// The issues of the report: every entry in column-then-row order (column -1), or
-// the entries of one column in row order; the refusal "No entries in that Master
-// List column" when that column has none.
-Result<std::vector<ListedIssue>> listIssues(ORVDataModule& dm, int column);
-// "All Issues" then the Master List column headings in table order, with each
-// heading's column number (-1 for "All Issues").
-std::vector<std::pair<int, QString>> columnChoices(ORVDataModule& dm);
-// The benchmark entry: nothing for -1, an unknown MLID or a "Linear type" entry.
-std::optional<ListedIssue> benchmarkIssue(ORVDataModule& dm, int mlID);
+// The benchmark row's issue for GraphBenchmarkMLID; nothing when no benchmark
+// is set or its entry is gone (a "Linear type" one is listed, never computed).
+std::optional<indicators::ListedIssue> benchmarkOf(ORVDataModule& dm, int benchmarkMLID);
 
 // ---- Periods and returns ----------------------------------------------------------------
 
@@ -113,24 +85,15 @@ MPPValues computeMPP(int mlID, Day T, const MPPSettings& s, const DayPrice& pric
 // The return in percent from the record dated L to the one dated R; empty
 // (kNoPerformance) when either is missing.
 double returnBetween(int mlID, Day L, Day R, const DayPrice& price);
-// The exponent that annualizes (toAnnual) a return over L..R, 365 / (R - L), or
-// gives the total return back, (R - L) / 365; held in single precision.
-float annualizingExponent(Day L, Day R, bool toAnnual);
-// ((1 + r/100)^e - 1) x 100, the power as exp(ln(1 + r/100) x e); empty returns
-// stay empty.
-double convertReturn(double r, float e);
+// A computed return annualized (toAnnual) over L..R or given back as the total
+// return, with the exponent in single precision; empty returns stay empty, and
+// date lines on the same day leave every return as it is.
+double convertReturn(double r, Day L, Day R, bool toAnnual);
 
 // Picture texts of the reports: "#####.##" in the window, "##,##0.#0" printed;
 // empty values give empty texts.
 QString mppCellText(double v);
 QString printedValueText(double v);
-
-// ---- Sorting ------------------------------------------------------------------------------
-
-// Orders rows by a key (names as text, values as numbers with empty values at
-// their empty value), equal keys by name ascending whatever the direction.
-template <typename Row, typename Key>
-void sortRows(std::vector<Row>& rows, bool descending, Key key);
 
 // ---- Multiple Periods Performances ----------------------------------------------------------
 
@@ -161,8 +124,8 @@ public:
     bool descending = true;
 
     // Rows in list order with empty values; the benchmark row (nothing when none).
-    void setIssues(const std::vector<ListedIssue>& issues, std::optional<ListedIssue> bench);
-    void setBenchmark(std::optional<ListedIssue> bench);
+    void setIssues(const std::vector<indicators::ListedIssue>& issues, std::optional<indicators::ListedIssue> bench);
+    void setBenchmark(std::optional<indicators::ListedIssue> bench);
     // Computes every row (one progress step each; false when cancelled), the
     // averages, then the benchmark row, and sorts by the sort in force.
     bool compute(const DayPrice& price, Progress& progress);
@@ -229,8 +192,8 @@ public:
     int sortColumn = 1;  // 0 name, 1 return, 2 rank
     bool descending = true;
 
-    void setIssues(const std::vector<ListedIssue>& issues, std::optional<ListedIssue> bench);
-    void setBenchmark(std::optional<ListedIssue> bench);
+    void setIssues(const std::vector<indicators::ListedIssue>& issues, std::optional<indicators::ListedIssue> bench);
+    void setBenchmark(std::optional<indicators::ListedIssue> bench);
     // Computes the total returns of every row (false when cancelled) and of the
     // benchmark, annualizes them when the switch is on, sorts by return
     // descending and numbers the ranks.
@@ -287,19 +250,6 @@ MPPCoefs mppCoefs(const ConfigRecord& cfg);
 // field at fault: 0-2 days, 3-5 weeks, 6-10 weights); weights keep one decimal.
 // Otherwise the six lengths and five weights are written to the record.
 std::optional<std::pair<int, Message>> applyMPPCoefs(const MPPCoefs& c, ConfigRecord& cfg);
-
-// ---- Template --------------------------------------------------------------------------------
-
-template <typename Row, typename Key>
-void sortRows(std::vector<Row>& rows, bool descending, Key key)
-{
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const auto ka = key(a), kb = key(b);
-        if (ka != kb)
-            return descending ? kb < ka : ka < kb;
-        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
-    });
-}
 
 }  // namespace graphs
 }  // namespace orv

@@ -5,9 +5,7 @@
 #include "core/config/Session.h"
 #include "core/graphs/GraphSettings.h"
 #include "core/store/DataModule.h"
-#include "gui/base/GuiProgress.h"
 #include "gui/base/MessageDlg.h"
-#include "gui/base/ReportStatus.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/graphs/Graphs.h"
 #include "gui/reports/ReportCellsModel.h"
@@ -38,314 +36,156 @@ namespace {
 constexpr int kMPPWidth = 630;  // the windows keep these widths
 constexpr int kPerfWidth = 430;
 
-ORVDataModule* dataModule() { return session::dataModule(); }
-
-// A grid of one row under or over the list: no header of its own unless asked,
-// no scroll bars, as high as its rows.
-void fitRows(QTableView* g, int rows, bool header)
+QAction* annualizedCommand(IndicatorReportWindow* w)
 {
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->horizontalHeader()->setVisible(header);
-    const int h = rows * g->verticalHeader()->defaultSectionSize() +
-                  (header ? g->horizontalHeader()->minimumHeight() : 0) + 2 * g->frameWidth();
-    g->setFixedHeight(h);
+    auto* a = new QAction(QStringLiteral("&Annualized"), w);
+    a->setObjectName(QStringLiteral("mmAnnualized"));
+    a->setCheckable(true);
+    a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    w->addAction(a);
+    return a;
 }
 
 }  // namespace
 
-// ---- The shared window ---------------------------------------------------------------------
-
-PerfReportWindow::PerfReportWindow(const PerfReportInputs& in, QWidget* parent) : ReportDialog(parent), in_(in)
-{
-    setModal(true);
-    if (ORVDataModule* dm = dataModule()) {
-        prices_ = std::make_unique<graphs::ExactDayPrices>(*dm);
-        columns_ = graphs::columnChoices(*dm);
-    } else {
-        columns_ = {{-1, QStringLiteral("All Issues")}};
-    }
-}
-
-PerfReportWindow::~PerfReportWindow() = default;
-
-graphs::DayPrice PerfReportWindow::lookup() const
-{
-    if (!prices_)
-        return [](int, Day) { return std::optional<double>(); };
-    return prices_->lookup();
-}
-
-void PerfReportWindow::build(const QString& printHint, int panelCount, const std::vector<int>& widths, QWidget* below)
-{
-    auto* menu = new QMenuBar(this);
-    toolBar = new QToolBar(this);
-    const reportwin::FileMenu file = reportwin::addFileMenu(this, menu, toolBar, printHint);
-    mmPrinterSetup = file.printerSetup;
-    mmPrintPreview = file.printPreview;
-    mmPrint = file.print;
-    mmClose = file.close;
-    QMenu* edit = menu->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("mmEdit"));
-    mmAnnualized = new QAction(QStringLiteral("&Annualized"), this);
-    mmAnnualized->setCheckable(true);
-    mmAnnualized->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    mmChangeBenchmark = new QAction(QStringLiteral("Change &Benchmark"), this);
-    mmChangeBenchmark->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-    QMenu* sort = menu->addMenu(QStringLiteral("&Sort"));
-    mmSortAscending = sort->addAction(QStringLiteral("Sort Active Column...&Ascending"));
-    mmSortAscending->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-    mmSortDescending = sort->addAction(QStringLiteral("Sort Active Column...&Descending"));
-    mmSortDescending->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
-    for (QAction* a : {mmAnnualized, mmChangeBenchmark, mmSortAscending, mmSortDescending})
-        addAction(a);
-    reportwin::addButton(this, toolBar, mmSortAscending, QStringLiteral("Sort Ascending"));
-    reportwin::addButton(this, toolBar, mmSortDescending, QStringLiteral("Sort Descending"));
-
-    cboxColumn = new QComboBox(this);
-    cboxColumn->setObjectName(QStringLiteral("cboxColumn"));
-    cboxColumn->setToolTip(QStringLiteral("Show report for which Master List table columns"));
-    for (const auto& c : columns_)
-        cboxColumn->addItem(c.second);
-    cboxColumn->setMinimumWidth(160);
-    toolBar->addSeparator();
-    toolBar->addWidget(cboxColumn);
-
-    header_ = new ReportCellsModel(headings(), this);
-    header_->setLeftColumns(1);
-    OvcTableHeader = reportwin::reportGrid(this, QStringLiteral("OvcTableHeader"), header_);
-    OvcTableHeader->setSelectionMode(QAbstractItemView::NoSelection);
-    OvcTableHeader->setFocusPolicy(Qt::NoFocus);
-    fitRows(OvcTableHeader, 1, true);
-
-    list_ = new ReportCellsModel(headings(), this);
-    list_->setLeftColumns(1);
-    OvcTableList = reportwin::reportGrid(this, QStringLiteral("OvcTableList"), list_);
-    OvcTableList->horizontalHeader()->hide();
-    OvcTableList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int c = 0; c < int(widths.size()); ++c) {
-        OvcTableHeader->setColumnWidth(c, widths[c]);
-        OvcTableList->setColumnWidth(c, widths[c]);
-    }
-
-    statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < panelCount; ++i) {
-        auto* l = new QLabel(statusBar);
-        l->setObjectName(QStringLiteral("panel%1").arg(i));
-        l->setTextFormat(Qt::PlainText);
-        statusBar->addWidget(l, 1);
-        panels.push_back(l);
-    }
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 0, 4, 0);
-    lay->setSpacing(2);
-    lay->setMenuBar(menu);
-    lay->addWidget(toolBar);
-    lay->addWidget(OvcTableHeader);
-    lay->addWidget(OvcTableList, 1);
-    if (below)
-        lay->addWidget(below);
-    lay->addWidget(statusBar);
-
-    connect(mmPrinterSetup, &QAction::triggered, this, [this] { print_->printerSetup(); });
-    connect(mmPrintPreview, &QAction::triggered, this, [this] {
-        print_->printPreview();
-        OvcTableList->setFocus();
-    });
-    connect(mmPrint, &QAction::triggered, this, [this] {
-        print_->print();
-        OvcTableList->setFocus();
-    });
-    connect(mmSortAscending, &QAction::triggered, this, [this] { sortActive(false); });
-    connect(mmSortDescending, &QAction::triggered, this, [this] { sortActive(true); });
-    connect(mmChangeBenchmark, &QAction::triggered, this, &PerfReportWindow::changeBenchmark);
-    connect(cboxColumn, &QComboBox::activated, this, &PerfReportWindow::chooseColumn);
-}
-
-bool PerfReportWindow::recompute()
-{
-    ORVDataModule* dm = dataModule();
-    if (!dm)
-        return false;
-    auto issues = graphs::listIssues(*dm, columns_[columnIndex_].first);
-    if (!issues.ok()) {
-        MessageDlgCtr(issues.message());
-        return true;
-    }
-    setColumnName(columns_[columnIndex_].second);
-    setIssues(*issues, graphs::benchmarkIssue(*dm, appState().Config.GraphBenchmarkMLID));
-    TfrmReportStatus& rs = frmReportStatus();
-    rs.start(QString::fromLatin1(graphs::MPPReport::statusCaption), int(issues->size()));
-    GuiProgress progress(rs);
-    const bool done = computeRows(progress);
-    rs.close();
-    print_->invalidate();
-    refreshGrids();
-    return done;
-}
-
-void PerfReportWindow::refreshGrids()
-{
-    header_->setHeadings(headings());
-    header_->setRows(1, [this](int) { return benchmarkCells(); });
-    list_->setHeadings(headings());
-    list_->setRows(rowCount(), [this](int row) { return cells(row); });
-    refreshExtras();
-    const bool rows = rowCount() > 0;
-    mmPrint->setEnabled(rows);
-    mmPrintPreview->setEnabled(rows);
-    if (rows)
-        OvcTableList->setCurrentIndex(list_->index(0, sortColumn()));
-}
-
-void PerfReportWindow::showEvent(QShowEvent* event)
-{
-    ReportDialog::showEvent(event);
-    if (cancelled_)
-        QTimer::singleShot(0, this, &QDialog::reject);
-}
-
-void PerfReportWindow::chooseColumn(int index)
-{
-    if (index < 0 || index >= int(columns_.size()))
-        return;
-    ORVDataModule* dm = dataModule();
-    if (!dm)
-        return;
-    const auto issues = graphs::listIssues(*dm, columns_[index].first);
-    if (!issues.ok()) {
-        // An empty column: the previous choice comes back.
-        MessageDlgCtr(issues.message());
-        cboxColumn->setCurrentIndex(columnIndex_);
-    } else {
-        columnIndex_ = index;
-    }
-    if (!recompute()) {
-        reject();
-        return;
-    }
-    if (const auto m = emptyAfterColumnChoice()) {
-        QApplication::beep();
-        MessageDlgCtr(*m);
-        reject();
-    }
-}
-
-void PerfReportWindow::sortActive(bool descending)
-{
-    const QModelIndex cur = OvcTableList->currentIndex();
-    sortRows(cur.isValid() ? cur.column() : sortColumn(), descending);
-    print_->invalidate();
-    refreshGrids();
-}
-
-void PerfReportWindow::changeBenchmark()
-{
-    if (!in_.chooseBenchmark)
-        return;
-    const auto id = in_.chooseBenchmark();
-    if (!id)
-        return;
-    appState().Config.GraphBenchmarkMLID = *id;
-    ORVDataModule* dm = dataModule();
-    if (!dm)
-        return;
-    // Only the benchmark row is computed again.
-    const auto bench = graphs::benchmarkIssue(*dm, *id);
-    setBenchmark(bench);
-    computeBenchmark();
-    print_->invalidate();
-    refreshGrids();
-}
-
 // ---- Multiple Periods Performances ------------------------------------------------------------
 
-TfrmGrRptMPP::TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent) : PerfReportWindow(in, parent)
+namespace {
+
+IndicatorReportWindow::Spec mppSpec()
 {
-    setObjectName(QStringLiteral("frmGrRptMPP"));
-    setWindowTitle(QStringLiteral("Multiple Periods Performances Report"));
+    IndicatorReportWindow::Spec s;
+    s.objectName = QStringLiteral("frmGrRptMPP");
+    s.caption = QStringLiteral("Multiple Periods Performances Report");
+    s.width = kMPPWidth;
+    s.height = 560;
+    s.headings = QStringList(graphs::MPPReport::columnCount, QString());
+    s.columnWidths = {125, 60, 60, 60, 100, 100, 56};
+    s.statusPanels = 4;
+    s.statusCaption = QString::fromLatin1(graphs::MPPReport::statusCaption);
+    s.tempFileName = QString::fromLatin1(graphs::MPPReport::tempFileName);
+    s.jobTitle = QString::fromLatin1(graphs::MPPReport::jobTitle);
+    s.pageSetup = graphs::MPPReport::pageSetup();
+    s.listName = QStringLiteral("OvcTableMPP");
+    return s;
+}
+
+}  // namespace
+
+TfrmGrRptMPP::TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent)
+    : IndicatorReportWindow(mppSpec(), parent), in_(in)
+{
     report_.T = in.T;
     report_.dateFormat = in.dateFormat;
     report_.settings = graphs::MPPSettings::fromConfig(appState().Config, in.daily, false);
+    if (ORVDataModule* dm = dataModule())
+        reader_ = std::make_unique<indicators::PriceReader>(*dm);
 
-    ave_ = new ReportCellsModel(QStringList(graphs::MPPReport::columnCount, QString()), this);
-    ave_->setLeftColumns(1);
-    OvcTableAve = reportwin::reportGrid(this, QStringLiteral("OvcTableAve"), ave_);
-    fitRows(OvcTableAve, 1, false);
-    build(QStringLiteral("Print"), 4, {125, 60, 60, 60, 100, 100, 56}, OvcTableAve);
-    OvcTableAve->setColumnWidth(0, 125);
-    for (int c = 1; c < 7; ++c)
-        OvcTableAve->setColumnWidth(c, OvcTableList->columnWidth(c));
-    OvcTableHeader->horizontalHeader()->setMinimumHeight(2 * OvcTableHeader->fontMetrics().height() + 10);
-    fitRows(OvcTableHeader, 1, true);
-
-    QMenu* edit = findChild<QMenu*>(QStringLiteral("mmEdit"));
-    mmTimeIntervals = edit->addAction(QStringLiteral("&Time Intervals"));
+    mmTimeIntervals = new QAction(QStringLiteral("&Time Intervals"), this);
     mmTimeIntervals->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
-    mmMomentumCoefficients = edit->addAction(QStringLiteral("Momentum &Coefficients"));
+    mmMomentumCoefficients = new QAction(QStringLiteral("Momentum &Coefficients"), this);
     mmMomentumCoefficients->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    edit->addSeparator();
-    edit->addAction(mmAnnualized);
-    edit->addAction(mmChangeBenchmark);
+    mmAnnualized = annualizedCommand(this);
+    editMenu->insertAction(mmChangeBenchmark, mmTimeIntervals);
+    editMenu->insertAction(mmChangeBenchmark, mmMomentumCoefficients);
+    editMenu->insertSeparator(mmChangeBenchmark);
+    editMenu->insertAction(mmChangeBenchmark, mmAnnualized);
     addAction(mmTimeIntervals);
     addAction(mmMomentumCoefficients);
 
-    print_ = std::make_unique<ReportPrint>(
-        this,
-        ReportPrint::Options{QString::fromLatin1(graphs::MPPReport::tempFileName),
-                             QString::fromLatin1(graphs::MPPReport::jobTitle), false, true, false},
-        graphs::MPPReport::pageSetup(), [this](bool) -> std::unique_ptr<report::LayoutEvents> {
-            return std::make_unique<graphs::MPPLayout>(report_);
-        });
-    print_->statusRows = [this] { return int(report_.rows.size()); };
+    // The headings take two lines.
+    const int rowHeight = listGrid->verticalHeader()->defaultSectionSize();
+    OvcTableHeader->setFixedHeight(3 * rowHeight + 2 * OvcTableHeader->frameWidth());
+
+    // The averages: a one-row grid under the list, lined up with it.
+    lblAveText->hide();
+    ave_ = new ReportCellsModel(QStringList(graphs::MPPReport::columnCount, QString()), this);
+    ave_->setLeftColumns(1);
+    OvcTableAve = reportwin::reportGrid(this, QStringLiteral("OvcTableAve"), ave_);
+    OvcTableAve->horizontalHeader()->hide();
+    OvcTableAve->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OvcTableAve->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OvcTableAve->setSelectionMode(QAbstractItemView::NoSelection);
+    OvcTableAve->setFixedHeight(rowHeight + 2 * OvcTableAve->frameWidth());
+    OvcTableAve->setFixedWidth(OvcTableHeader->width());
+    for (int c = 0; c < graphs::MPPReport::columnCount; ++c)
+        OvcTableAve->setColumnWidth(c, listGrid->columnWidth(c));
+    averageRow()->addWidget(OvcTableAve, 0, Qt::AlignLeft);
+    averageRow()->addStretch(1);
 
     connect(mmAnnualized, &QAction::triggered, this, [this](bool on) { setAnnualized(on); });
     connect(mmTimeIntervals, &QAction::triggered, this, [this] { editCoefs(false); });
     connect(mmMomentumCoefficients, &QAction::triggered, this, [this] { editCoefs(true); });
-    // A heading click sorts its column: names ascending, values descending.
-    connect(OvcTableHeader->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-        report_.sort(c, c != 0);
-        print_->invalidate();
-        refreshGrids();
-    });
-    connect(OvcTableList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refreshExtras(); });
+    connect(listGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updatePosition(); });
     // Clicking the averages returns the focus to the list.
-    connect(OvcTableAve, &QTableView::pressed, this, [this] { OvcTableList->setFocus(); });
+    connect(OvcTableAve, &QTableView::pressed, this, [this] { listGrid->setFocus(); });
 
-    reportwin::fixWidth(this, kMPPWidth, 520);
-    RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
-    cancelled_ = !recompute();
+    if (relist(column()).ok())
+        recompute();
 }
 
 TfrmGrRptMPP::~TfrmGrRptMPP() = default;
 
-void TfrmGrRptMPP::setIssues(const std::vector<graphs::ListedIssue>& issues, std::optional<graphs::ListedIssue> bench)
+Status TfrmGrRptMPP::relist(int column)
 {
-    report_.setIssues(issues, bench);
+    ORVDataModule* dm = dataModule();
+    if (!dm)
+        return Status::success();
+    auto issues = indicators::listIssues(*dm, column);
+    if (!issues)
+        return issues.message();
+    report_.columnName = cboxColumn->itemText(indicators::choiceOfColumn(column));
+    report_.setIssues(*issues, graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
+    return Status::success();
 }
 
-bool TfrmGrRptMPP::computeRows(Progress& progress) { return report_.compute(lookup(), progress); }
-
-void TfrmGrRptMPP::computeBenchmark() { report_.computeBenchmark(lookup()); }
-
-void TfrmGrRptMPP::refreshExtras()
+bool TfrmGrRptMPP::compute(Progress& progress)
 {
+    if (!reader_)
+        return true;
+    return report_.compute(graphs::exactDayPrices(*reader_), progress);
+}
+
+void TfrmGrRptMPP::computeBenchmark()
+{
+    if (ORVDataModule* dm = dataModule())
+        report_.setBenchmark(graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
+    if (reader_)
+        report_.computeBenchmark(graphs::exactDayPrices(*reader_));
+}
+
+void TfrmGrRptMPP::showFigures()
+{
+    // Row 0 of the header grid holds the two-line headings.
+    OvcTableHeader->setRowHeight(0, 2 * listGrid->verticalHeader()->defaultSectionSize());
     ave_->setRows(1, [this](int) { return report_.averageCells(); });
-    const QModelIndex cur = OvcTableList->currentIndex();
-    panels[0]->setText(graphs::MPPReport::positionText(cur.isValid() ? cur.row() : -1, int(report_.rows.size())));
-    panels[1]->setText(report_.sortedText());
-    panels[2]->setText(report_.asOfText());
-    panels[3]->setText(report_.returnsText());
+    updatePosition();
+    setPanel(1, report_.sortedText());
+    setPanel(2, report_.asOfText());
+    setPanel(3, report_.returnsText());
+}
+
+void TfrmGrRptMPP::updatePosition()
+{
+    const QModelIndex cur = listGrid->currentIndex();
+    setPanel(0, graphs::MPPReport::positionText(cur.isValid() ? cur.row() : 0, int(report_.rows.size())));
+}
+
+std::unique_ptr<report::LayoutEvents> TfrmGrRptMPP::layout() { return std::make_unique<graphs::MPPLayout>(report_); }
+
+void TfrmGrRptMPP::headingClicked(int column)
+{
+    // Names sort ascending, values descending.
+    report_.sort(column, column != 0);
+    refresh();
 }
 
 void TfrmGrRptMPP::setAnnualized(bool on)
 {
     mmAnnualized->setChecked(on);
     report_.settings.annualized = on;
-    if (!recompute())
-        reject();
+    if (relist(column()).ok())
+        recompute();
 }
 
 void TfrmGrRptMPP::editCoefs(bool weights)
@@ -356,82 +196,102 @@ void TfrmGrRptMPP::editCoefs(bool weights)
     if (!ok)
         return;
     report_.settings = graphs::MPPSettings::fromConfig(appState().Config, in_.daily, report_.settings.annualized);
-    if (!recompute())
-        reject();
+    if (relist(column()).ok())
+        recompute();
 }
 
 // ---- Performances Between Dates -------------------------------------------------------------
 
-TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : PerfReportWindow(in, parent)
+namespace {
+
+IndicatorReportWindow::Spec perfSpec()
 {
-    setObjectName(QStringLiteral("frmGrRptPerf"));
-    setWindowTitle(QStringLiteral("Performances Between Dates"));
+    IndicatorReportWindow::Spec s;
+    s.objectName = QStringLiteral("frmGrRptPerf");
+    s.caption = QStringLiteral("Performances Between Dates");
+    s.width = kPerfWidth;
+    s.height = 560;
+    s.headings = {QStringLiteral("Security Name"), QStringLiteral("Return"), QStringLiteral("Rank")};
+    s.columnWidths = {120, 80, 58};
+    s.statusPanels = 3;
+    s.statusCaption = QString::fromLatin1(graphs::PerfReport::statusCaption);
+    s.tempFileName = QString::fromLatin1(graphs::PerfReport::tempFileName);
+    s.jobTitle = QString::fromLatin1(graphs::PerfReport::title);
+    s.pageSetup = graphs::PerfReport::pageSetup();
+    s.listName = QStringLiteral("OvcTablePerf");
+    return s;
+}
+
+}  // namespace
+
+TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : IndicatorReportWindow(perfSpec(), parent)
+{
     report_.L = in.left;
     report_.R = in.right;
     report_.dateFormat = in.dateFormat;
+    if (ORVDataModule* dm = dataModule())
+        reader_ = std::make_unique<indicators::PriceReader>(*dm);
 
-    auto* aves = new QWidget(this);
-    auto* al = new QHBoxLayout(aves);
-    al->setContentsMargins(4, 2, 4, 2);
-    lblAveText = new QLabel(aves);
-    lblAveText->setObjectName(QStringLiteral("lblAveText"));
-    lblAveText->setTextFormat(Qt::PlainText);
-    lblAveReturn = new QLabel(aves);
-    lblAveReturn->setObjectName(QStringLiteral("lblAveReturn"));
-    lblAveReturn->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblAveReturn->setFixedWidth(80);
-    al->addWidget(lblAveText, 1);
-    al->addWidget(lblAveReturn);
-    al->addSpacing(58 + 20);
-    build(QStringLiteral("Print"), 3, {120, 80, 58}, aves);
-    QMenu* edit = findChild<QMenu*>(QStringLiteral("mmEdit"));
-    edit->addAction(mmAnnualized);
-    edit->addAction(mmChangeBenchmark);
-    // The panels: the sort, the interval, the kind of return.
+    mmAnnualized = annualizedCommand(this);
+    editMenu->insertAction(mmChangeBenchmark, mmAnnualized);
+    lblAveReturn = addAverageLabel(QStringLiteral("lblAveReturn"), 80);
+    averageRow()->addSpacing(58 + 20);
     panels[0]->setMinimumWidth(110);
-
-    print_ = std::make_unique<ReportPrint>(
-        this,
-        ReportPrint::Options{QString::fromLatin1(graphs::PerfReport::tempFileName),
-                             QString::fromLatin1(graphs::PerfReport::title), false, true, false},
-        graphs::PerfReport::pageSetup(), [this](bool) -> std::unique_ptr<report::LayoutEvents> {
-            return std::make_unique<graphs::PerfLayout>(report_);
-        });
-    print_->statusRows = [this] { return int(report_.rows.size()); };
 
     connect(mmAnnualized, &QAction::triggered, this, [this](bool on) { setAnnualized(on); });
 
-    reportwin::fixWidth(this, kPerfWidth, 520);
-    RestoreWindowPlacement(this, objectName(), appState().Config.SaveWindowPositions);
-    cancelled_ = !recompute();
+    if (relist(column()).ok())
+        recompute();
 }
 
 TfrmGrRptPerf::~TfrmGrRptPerf() = default;
 
-void TfrmGrRptPerf::setIssues(const std::vector<graphs::ListedIssue>& issues, std::optional<graphs::ListedIssue> bench)
+Status TfrmGrRptPerf::relist(int column)
 {
-    report_.setIssues(issues, bench);
+    ORVDataModule* dm = dataModule();
+    if (!dm)
+        return Status::success();
+    auto issues = indicators::listIssues(*dm, column);
+    if (!issues)
+        return issues.message();
+    report_.columnName = cboxColumn->itemText(indicators::choiceOfColumn(column));
+    report_.setIssues(*issues, graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
+    return Status::success();
 }
 
-bool TfrmGrRptPerf::computeRows(Progress& progress) { return report_.compute(lookup(), progress); }
+bool TfrmGrRptPerf::compute(Progress& progress)
+{
+    if (!reader_)
+        return true;
+    return report_.compute(graphs::exactDayPrices(*reader_), progress);
+}
 
-void TfrmGrRptPerf::computeBenchmark() { report_.computeBenchmark(lookup()); }
+void TfrmGrRptPerf::computeBenchmark()
+{
+    if (ORVDataModule* dm = dataModule())
+        report_.setBenchmark(graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
+    if (reader_)
+        report_.computeBenchmark(graphs::exactDayPrices(*reader_));
+}
 
-void TfrmGrRptPerf::refreshExtras()
+std::optional<Message> TfrmGrRptPerf::afterColumnChoice() { return report_.emptyMessage(true); }
+
+void TfrmGrRptPerf::showFigures()
 {
     lblAveText->setText(report_.count > 0 ? report_.averageLabel() : QString());
     lblAveReturn->setText(report_.averageText());
-    panels[0]->setText(report_.sortedText());
-    panels[1]->setText(report_.intervalText());
-    panels[2]->setText(report_.returnsText());
+    setPanel(0, report_.sortedText());
+    setPanel(1, report_.intervalText());
+    setPanel(2, report_.returnsText());
 }
+
+std::unique_ptr<report::LayoutEvents> TfrmGrRptPerf::layout() { return std::make_unique<graphs::PerfLayout>(report_); }
 
 void TfrmGrRptPerf::setAnnualized(bool on)
 {
     mmAnnualized->setChecked(on);
     report_.setAnnualized(on);
-    print_->invalidate();
-    refreshGrids();
+    refresh();
 }
 
 // ---- Edit Time Intervals and Momentum Coefficients -------------------------------------------
@@ -557,8 +417,7 @@ void TfrmGraphs::openPerformanceReport(bool multiplePeriods, bool atRightLine)
     in.right = m_.lines.right;
     in.daily = m_.daily;
     in.dateFormat = appState().Config.GraphDateFormat.trimmed();
-    in.chooseBenchmark = [this] { return pickIssue(true); };
-    std::unique_ptr<PerfReportWindow> w;
+    std::unique_ptr<IndicatorReportWindow> w;
     if (multiplePeriods)
         w = std::make_unique<TfrmGrRptMPP>(in, this);
     else

@@ -17,6 +17,7 @@
 
 using namespace orv;
 using namespace orv::graphs;
+using orv::indicators::ListedIssue;
 
 namespace {
 
@@ -350,11 +351,13 @@ void TestPerformance::returnsAnnualized()
     QFETCH(double, total);
     QFETCH(double, annual);
     const Day L = day(2024, 1, 2), R = L + span;
-    const double a = convertReturn(total, annualizingExponent(L, R, true));
+    const double a = convertReturn(total, L, R, true);
     QVERIFY2(near(a, annual, 0.01), qPrintable(QString::number(a)));
     // And back, to rounding (the exponents are single precision).
-    QVERIFY(near(convertReturn(a, annualizingExponent(L, R, false)), total, 1e-4));
-    QCOMPARE(convertReturn(kNoPerformance, 2.0f), kNoPerformance);
+    QVERIFY(near(convertReturn(a, L, R, false), total, 1e-4));
+    QCOMPARE(convertReturn(kNoPerformance, L, R, true), kNoPerformance);
+    // Date lines on one day: nothing to scale by, the return stays.
+    QCOMPARE(convertReturn(total, L, L, true), total);
 }
 
 void TestPerformance::perfReportRanksAndAverage()
@@ -586,56 +589,37 @@ void TestPerformance::readsFromTables()
     QVERIFY(fx.ok());
     QVERIFY(fx.openData());
     ORVDataModule& dm = fx.dm();
-    // Column 2 (number 1) before column 1 in the table; a linear entry between.
-    auto add = [&](const QString& name, int row, int col, const QString& type) {
+    auto add = [&](const QString& name, int row, const QString& type) {
         MasterListRec e;
         e.ShortName = name;
         e.Type = type;
         e.RowNum = row;
-        e.ColNum = col;
         return int(testing::insertEntryRow(dm, e).value());
     };
-    const int b = add(QStringLiteral("Bee"), 2, 1, QStringLiteral("Stock"));
-    const int a = add(QStringLiteral("Ay"), 1, 0, QStringLiteral("Mutual Fund"));
-    add(QStringLiteral("Line"), 2, 0, QStringLiteral("Linear type"));
-    const int c = add(QStringLiteral("Cee"), 1, 1, QStringLiteral("Index"));
+    const int a = add(QStringLiteral("Ay"), 1, QStringLiteral("Mutual Fund"));
+    const int line = add(QStringLiteral("Line"), 2, QStringLiteral("Linear type"));
+    const int b = add(QStringLiteral("Bee"), 3, QStringLiteral("Stock"));
     for (Day d = kMon; d < kMon + 10; ++d)
         if (!isWeekend(d))
             QVERIFY(testing::seedPriceRow(dm, PriceRec{a, d, 1.0 * d, 2.0 * d}).ok());
-    // The listing follows the sheet (column, then row) and marks linear entries.
-    const auto all = listIssues(dm, -1);
-    QVERIFY(all.ok());
-    QCOMPARE(int(all->size()), 4);
-    const std::vector<std::pair<int, QString>> want{{a, "Ay"}, {-1, "Line"}, {c, "Cee"}, {b, "Bee"}};
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(all->at(i).MLID, want[i].first);
-        QCOMPARE(all->at(i).name, want[i].second);
-    }
-    const auto col = listIssues(dm, 1);
-    QVERIFY(col.ok());
-    QCOMPARE(int(col->size()), 2);
-    QCOMPARE(col->front().name, QStringLiteral("Cee"));
-    const auto none = listIssues(dm, 99);
-    QVERIFY(!none.ok());
-    QCOMPARE(none.message().text, QStringLiteral("No entries in that Master List column"));
-    QCOMPARE(columnChoices(dm).front().second, QStringLiteral("All Issues"));
 
-    // The exact-day reader reads the adjusted price of that day, and nothing on a
-    // weekend or for a linear entry.
-    const Day last = lastPriceDate(dm, a);
-    QCOMPARE(last, kMon + 9);
-    QCOMPARE(lastPriceDate(dm, b), kNoDay);
-    const ExactDayPrices reader(dm);
-    QCOMPARE(reader(a, kMon + 2), std::optional<double>(2.0 * (kMon + 2)));
-    QCOMPARE(reader(a, kMon + 5), std::optional<double>());
-    QCOMPARE(reader(b, kMon), std::optional<double>());
-    QCOMPARE(reader(-1, kMon), std::optional<double>());
-    QVERIFY(!benchmarkIssue(dm, -1));
-    QVERIFY(!benchmarkIssue(dm, a + 100));
-    QCOMPARE(benchmarkIssue(dm, c)->name, QStringLiteral("Cee"));
-    for (const auto& e : store::masterList(dm))
-        if (e.Type == QStringLiteral("Linear type"))
-            QVERIFY(!benchmarkIssue(dm, e.MLID));
+    // The exact-day look-up reads the adjusted price of that day, and nothing on
+    // a weekend, for an issue without prices or for a linear entry.
+    indicators::PriceReader reader(dm);
+    const DayPrice price = exactDayPrices(reader);
+    QCOMPARE(price(a, kMon + 2), std::optional<double>(2.0 * (kMon + 2)));
+    QCOMPARE(price(a, kMon + 5), std::optional<double>());
+    QCOMPARE(price(b, kMon), std::optional<double>());
+    QCOMPARE(price(-1, kMon), std::optional<double>());
+
+    // The benchmark: none when unset or gone; a linear one listed, not computed.
+    QVERIFY(!benchmarkOf(dm, -1));
+    QVERIFY(!benchmarkOf(dm, b + 100));
+    QCOMPARE(benchmarkOf(dm, b)->issueId, b);
+    const auto lin = benchmarkOf(dm, line);
+    QVERIFY(lin);
+    QCOMPARE(lin->issueId, -1);
+    QCOMPARE(lin->name, QStringLiteral("Line"));
 }
 
 QTEST_GUILESS_MAIN(TestPerformance)

@@ -140,10 +140,9 @@ void TestPerformanceWindows::performanceWindow()
     Fixture f;
     QVERIFY(f.ok);
     RecordingMessageSink sink;
-    PerfReportInputs in = f.inputs();
     std::optional<int> answer = f.d;
-    in.chooseBenchmark = [&] { return answer; };
-    TfrmGrRptPerf w(in);
+    TfrmGrRptPerf w(f.inputs());
+    w.chooseBenchmarkIssue = [&] { return answer; };
     QAbstractItemModelTester t1(w.listModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester t2(w.headerModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     w.show();
@@ -157,7 +156,7 @@ void TestPerformanceWindows::performanceWindow()
     QCOMPARE(columnTexts(w.listModel(), 2), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(w.listModel()->index(0, 1).data().toString(), r.cells(0).at(1));
     QCOMPARE(w.listModel()->index(3, 1).data().toString(), QString());
-    QCOMPARE(rowTexts(w.headerModel(), 0), (QStringList{"Not Chosen", "", "Benchmark"}));
+    QCOMPARE(rowTexts(w.headerModel(), 1), (QStringList{"Not Chosen", "", "Benchmark"}));
     QCOMPARE(w.lblAveText->text(), QStringLiteral("All Issues Average"));
     QCOMPARE(w.lblAveReturn->text(), r.averageText());
     QCOMPARE(w.panels[0]->text(), QStringLiteral("Sorted: Return"));
@@ -165,7 +164,7 @@ void TestPerformanceWindows::performanceWindow()
     QCOMPARE(w.panels[2]->text(), QStringLiteral("Total Return"));
 
     // Sorting by name keeps the ranks.
-    w.OvcTableList->setCurrentIndex(w.listModel()->index(0, 0));
+    w.listGrid->setCurrentIndex(w.listModel()->index(0, 0));
     w.mmSortAscending->trigger();
     QCOMPARE(columnTexts(w.listModel(), 0), (QStringList{"Alpha", "Beta", "Delta", "Gamma"}));
     QCOMPARE(columnTexts(w.listModel(), 2), (QStringList{"2", "1", "3", "4"}));
@@ -184,8 +183,8 @@ void TestPerformanceWindows::performanceWindow()
     const QString ave = w.lblAveReturn->text();
     w.mmChangeBenchmark->trigger();
     QCOMPARE(appState().Config.GraphBenchmarkMLID, f.d);
-    QCOMPARE(w.headerModel()->index(0, 0).data().toString(), QStringLiteral("Delta"));
-    QVERIFY(!w.headerModel()->index(0, 1).data().toString().isEmpty());
+    QCOMPARE(w.headerModel()->index(1, 0).data().toString(), QStringLiteral("Delta"));
+    QVERIFY(!w.headerModel()->index(1, 1).data().toString().isEmpty());
     QCOMPARE(w.lblAveReturn->text(), ave);
     // A chooser left without a choice changes nothing.
     answer.reset();
@@ -205,7 +204,7 @@ void TestPerformanceWindows::performanceColumnChoiceAndEmpty()
         QVERIFY(w.cboxColumn->count() >= 3);
         QCOMPARE(w.cboxColumn->itemText(0), QStringLiteral("All Issues"));
         // Sorted by name, then the second column chosen: by return again.
-        w.OvcTableList->setCurrentIndex(w.listModel()->index(0, 0));
+        w.listGrid->setCurrentIndex(w.listModel()->index(0, 0));
         w.mmSortAscending->trigger();
         w.chooseColumn(2);
         QCOMPARE(columnTexts(w.listModel(), 0), (QStringList{"Delta"}));
@@ -243,12 +242,12 @@ void TestPerformanceWindows::mppWindow()
     const graphs::MPPReport& r = w.report();
 
     // Headings from the settings; the grid shows the core's texts.
-    QCOMPARE(w.headerModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Last 5\nDays"));
-    QCOMPARE(w.headerModel()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("01/02/2024\nto 03/01/2024"));
+    QCOMPARE(w.headerModel()->index(0, 1).data().toString(), QStringLiteral("Last 5\nDays"));
+    QCOMPARE(w.headerModel()->index(0, 4).data().toString(), QStringLiteral("01/02/2024\nto 03/01/2024"));
     for (int row = 0; row < int(r.rows.size()); ++row)
         QCOMPARE(rowTexts(w.listModel(), row), r.cells(row));
     QCOMPARE(rowTexts(w.averageModel(), 0), r.averageCells());
-    QCOMPARE(w.headerModel()->index(0, 0).data().toString(), QStringLiteral("Not chosen"));
+    QCOMPARE(w.headerModel()->index(1, 0).data().toString(), QStringLiteral("Not chosen"));
     // Gamma has no record on T: periods 1-3 empty, period 4 computed.
     int gamma = -1;
     for (int row = 0; row < int(r.rows.size()); ++row)
@@ -264,7 +263,7 @@ void TestPerformanceWindows::mppWindow()
 
     // A heading click sorts: names ascending, values descending; the sort stays
     // over "Annualized".
-    w.OvcTableHeader->horizontalHeader()->sectionClicked(6);
+    emit w.OvcTableHeader->clicked(w.headerModel()->index(0, 6));
     QCOMPARE(r.sortColumn, 6);
     QCOMPARE(w.panels[1]->text(), QStringLiteral("Sorted:  Momentum"));
     QCOMPARE(columnTexts(w.listModel(), 0).last(), QStringLiteral("Gamma"));
@@ -272,7 +271,7 @@ void TestPerformanceWindows::mppWindow()
     QCOMPARE(w.panels[3]->text(), QStringLiteral("Annualized"));
     QCOMPARE(r.sortColumn, 6);
     QCOMPARE(columnTexts(w.listModel(), 0).last(), QStringLiteral("Gamma"));
-    w.OvcTableHeader->horizontalHeader()->sectionClicked(0);
+    emit w.OvcTableHeader->clicked(w.headerModel()->index(0, 0));
     QCOMPARE(columnTexts(w.listModel(), 0), (QStringList{"Alpha", "Beta", "Delta", "Gamma"}));
 }
 
@@ -295,7 +294,7 @@ void TestPerformanceWindows::mppPeriodsDialog()
     QVERIFY(accepted);
     QCOMPARE(appState().Config.MPPPeriodDays[1], 10);
     QCOMPARE(appState().Config.MPPWeights[0], 0.0f);
-    QCOMPARE(w.headerModel()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Last 10\nDays"));
+    QCOMPARE(w.headerModel()->index(0, 2).data().toString(), QStringLiteral("Last 10\nDays"));
     // Cancel writes nothing.
     w.editDialog = [&](TfrmGrEditMPPTimeCoefs& dlg) {
         dlg.edDays[0]->setValue(50);
