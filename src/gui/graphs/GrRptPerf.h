@@ -58,7 +58,9 @@ protected:
     int rowCount() const override { return int(report_.rows.size()); }
     void computeBenchmark() override;
     void sortBy(int column, bool ascending) override { report_.sort(column, !ascending); }
-    QStringList cells(int row) const override { return report_.cells(row); }
+    // A relisting replaces the rows before the grid is reset: rows past the
+    // new count read as empty until then.
+    QStringList cells(int row) const override { return row < rowCount() ? report_.cells(row) : QStringList(); }
     QStringList benchmarkCells() const override { return report_.benchmarkCells(); }
     int sortColumn() const override { return report_.sortColumn; }
     void showFigures() override;
@@ -96,7 +98,9 @@ protected:
     int rowCount() const override { return int(report_.rows.size()); }
     void computeBenchmark() override;
     void sortBy(int column, bool ascending) override { report_.sort(column, !ascending); }
-    QStringList cells(int row) const override { return report_.cells(row); }
+    // A relisting replaces the rows before the grid is reset: rows past the
+    // new count read as empty until then.
+    QStringList cells(int row) const override { return row < rowCount() ? report_.cells(row) : QStringList(); }
     QStringList benchmarkCells() const override { return report_.benchmarkCells(); }
     int sortColumn() const override { return report_.sortColumn; }
     void showFigures() override;
