@@ -87,6 +87,22 @@ int listAndBenchmark(Context& ctx, ORVDataModule& dm, const Common& c, std::vect
     return 0;
 }
 
+// Computes a report through the indexed price reader under the terminal
+// progress; 0, or the exit code after the error was reported.
+template <class Report>
+int computeReport(Context& ctx, ORVDataModule& dm, Report& r)
+{
+    indicators::PriceReader reader(dm);
+    {
+        TerminalProgress progress;
+        if (!r.compute(graphs::exactDayPrices(reader), progress))
+            return 1;
+    }
+    if (const Status fault = dm.storageFault(); !fault)
+        return fail(ctx, fault.message().text);
+    return 0;
+}
+
 QString columnName(ORVDataModule& dm, int column)
 {
     const QStringList choices = indicators::columnChoices(dm);
@@ -142,14 +158,8 @@ int runMPP(Context& ctx)
     r.sortColumn = c.sort;
     r.descending = c.descending.value_or(c.sort != 0);
     r.setIssues(issues, bench);
-    indicators::PriceReader reader(dm);
-    {
-        TerminalProgress progress;
-        if (!r.compute(graphs::exactDayPrices(reader), progress))
-            return done(1);
-    }
-    if (const Status fault = dm.storageFault(); !fault)
-        return done(fail(ctx, fault.message().text));
+    if (int rc = computeReport(ctx, dm, r))
+        return done(rc);
 
     ReportSource src;
     for (const QString& h : r.headings())
@@ -204,14 +214,8 @@ int runPerformance(Context& ctx)
     r.columnName = columnName(dm, c.column);
     r.annualized = c.o.contains(QStringLiteral("annualized"));
     r.setIssues(issues, bench);
-    indicators::PriceReader reader(dm);
-    {
-        TerminalProgress progress;
-        if (!r.compute(graphs::exactDayPrices(reader), progress))
-            return done(1);
-    }
-    if (const Status fault = dm.storageFault(); !fault)
-        return done(fail(ctx, fault.message().text));
+    if (int rc = computeReport(ctx, dm, r))
+        return done(rc);
     if (const auto empty = r.emptyMessage(false))
         return done(fail(ctx, empty->text));
     // The ranks stay as computed; the rows are shown in the order asked.

@@ -140,6 +140,23 @@ int rowLinesOnPage(int pageRow) { return pageRow > 0 && pageRow % 5 == 0 ? 2 : 1
 
 }  // namespace
 
+// ---- Printed rows ------------------------------------------------------------------------------
+
+int FivesLayout::rowLines(PageBuilder& b) { return rowLinesOnPage(pageRow_) * b.fontLines(); }
+
+bool FivesLayout::rowAfter(PageBuilder&)
+{
+    ++row_;
+    ++pageRow_;
+    return row_ < count_;
+}
+
+void FivesLayout::startRow(PageBuilder& b)
+{
+    if (rowLinesOnPage(pageRow_) == 2)
+        b.lineFeed();
+}
+
 // ---- Multiple Periods Performances ----------------------------------------------------------
 
 void MPPReport::setIssues(const std::vector<indicators::ListedIssue>& issues, std::optional<indicators::ListedIssue> bench)
@@ -326,23 +343,13 @@ void MPPLayout::pageHeader(PageBuilder& b)
     pageRow_ = 0;
 }
 
-int MPPLayout::rowLines(PageBuilder& b) { return rowLinesOnPage(pageRow_) * b.fontLines(); }
-
 void MPPLayout::printRow(PageBuilder& b)
 {
     b.selectFont(3);
-    if (rowLinesOnPage(pageRow_) == 2)
-        b.lineFeed();
+    startRow(b);
     const MPPRow& r = r_.rows[row_];
     b.printColumns(printedMPP(r.name, r.v));
     b.lineFeed();
-}
-
-bool MPPLayout::rowAfter(PageBuilder&)
-{
-    ++row_;
-    ++pageRow_;
-    return row_ < int(r_.rows.size());
 }
 
 void MPPLayout::pageFooter(PageBuilder& b)
@@ -536,22 +543,12 @@ void PerfLayout::pageHeader(PageBuilder& b)
     pageRow_ = 0;
 }
 
-int PerfLayout::rowLines(PageBuilder& b) { return rowLinesOnPage(pageRow_) * b.fontLines(); }
-
 void PerfLayout::printRow(PageBuilder& b)
 {
     b.selectFont(3);
-    if (rowLinesOnPage(pageRow_) == 2)
-        b.lineFeed();
+    startRow(b);
     b.printColumns(r_.cells(row_));
     b.lineFeed();
-}
-
-bool PerfLayout::rowAfter(PageBuilder&)
-{
-    ++row_;
-    ++pageRow_;
-    return row_ < int(r_.rows.size());
 }
 
 void PerfLayout::pageFooter(PageBuilder& b)

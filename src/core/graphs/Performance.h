@@ -148,21 +148,34 @@ public:
     static report::PageSetup pageSetup();
 };
 
-class MPPLayout : public report::LayoutEvents {
+// The printed rows of both reports: one line each, an empty line after every
+// fifth row of a page.
+class FivesLayout : public report::LayoutEvents {
 public:
-    explicit MPPLayout(const MPPReport& report) : r_(report) {}
+    bool hasRows() override { return count_ > 0; }
+    int rowLines(report::PageBuilder& b) override;
+    bool rowAfter(report::PageBuilder& b) override;
+
+protected:
+    explicit FivesLayout(int count) : count_(count) {}
+    // Feeds the empty line before a row when one is due.
+    void startRow(report::PageBuilder& b);
+
+    int count_ = 0;
+    int row_ = 0;      // row of the report
+    int pageRow_ = 0;  // row of the page
+};
+
+class MPPLayout : public FivesLayout {
+public:
+    explicit MPPLayout(const MPPReport& report) : FivesLayout(int(report.rows.size())), r_(report) {}
     void reportBefore(report::PageBuilder& b) override;
     void pageHeader(report::PageBuilder& b) override;
-    bool hasRows() override { return !r_.rows.empty(); }
-    int rowLines(report::PageBuilder& b) override;
     void printRow(report::PageBuilder& b) override;
-    bool rowAfter(report::PageBuilder& b) override;
     void pageFooter(report::PageBuilder& b) override;
 
 private:
     const MPPReport& r_;
-    int row_ = 0;
-    int pageRow_ = 0;
 };
 
 // ---- Performances Between Dates -----------------------------------------------------------
@@ -221,21 +234,16 @@ public:
     static report::PageSetup pageSetup();
 };
 
-class PerfLayout : public report::LayoutEvents {
+class PerfLayout : public FivesLayout {
 public:
-    explicit PerfLayout(const PerfReport& report) : r_(report) {}
+    explicit PerfLayout(const PerfReport& report) : FivesLayout(int(report.rows.size())), r_(report) {}
     void reportBefore(report::PageBuilder& b) override;
     void pageHeader(report::PageBuilder& b) override;
-    bool hasRows() override { return !r_.rows.empty(); }
-    int rowLines(report::PageBuilder& b) override;
     void printRow(report::PageBuilder& b) override;
-    bool rowAfter(report::PageBuilder& b) override;
     void pageFooter(report::PageBuilder& b) override;
 
 private:
     const PerfReport& r_;
-    int row_ = 0;
-    int pageRow_ = 0;
 };
 
 // ---- Edit Time Intervals and Momentum Coefficients ---------------------------------------------

@@ -70,6 +70,47 @@ void compactToolBar(QToolBar* bar)
 
 }  // namespace
 
+// ---- Both reports -----------------------------------------------------------------------------
+
+template <class Report>
+PerfReportBase<Report>::PerfReportBase(const Spec& spec, QWidget* parent) : IndicatorReportWindow(spec, parent)
+{
+    if (ORVDataModule* dm = dataModule())
+        reader_ = std::make_unique<indicators::PriceReader>(*dm);
+}
+
+template <class Report>
+Status PerfReportBase<Report>::relist(int column)
+{
+    ORVDataModule* dm = dataModule();
+    if (!dm)
+        return Status::success();
+    auto issues = indicators::listIssues(*dm, column);
+    if (!issues)
+        return issues.message();
+    report_.columnName = cboxColumn->itemText(indicators::choiceOfColumn(column));
+    report_.setIssues(*issues, graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
+    return Status::success();
+}
+
+template <class Report>
+bool PerfReportBase<Report>::compute(Progress& progress)
+{
+    return !reader_ || report_.compute(graphs::exactDayPrices(*reader_), progress);
+}
+
+template <class Report>
+void PerfReportBase<Report>::computeBenchmark()
+{
+    if (ORVDataModule* dm = dataModule())
+        report_.setBenchmark(graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
+    if (reader_)
+        report_.computeBenchmark(graphs::exactDayPrices(*reader_));
+}
+
+template class PerfReportBase<graphs::MPPReport>;
+template class PerfReportBase<graphs::PerfReport>;
+
 // ---- Multiple Periods Performances ------------------------------------------------------------
 
 namespace {
@@ -95,13 +136,11 @@ IndicatorReportWindow::Spec mppSpec()
 }  // namespace
 
 TfrmGrRptMPP::TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent)
-    : IndicatorReportWindow(mppSpec(), parent), in_(in)
+    : PerfReportBase(mppSpec(), parent), in_(in)
 {
     report_.T = in.T;
     report_.dateFormat = in.dateFormat;
     report_.settings = graphs::MPPSettings::fromConfig(appState().Config, in.daily, false);
-    if (ORVDataModule* dm = dataModule())
-        reader_ = std::make_unique<indicators::PriceReader>(*dm);
 
     mmTimeIntervals = new QAction(QStringLiteral("&Time Intervals"), this);
     mmTimeIntervals->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
@@ -152,34 +191,6 @@ TfrmGrRptMPP::TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent)
 }
 
 TfrmGrRptMPP::~TfrmGrRptMPP() = default;
-
-Status TfrmGrRptMPP::relist(int column)
-{
-    ORVDataModule* dm = dataModule();
-    if (!dm)
-        return Status::success();
-    auto issues = indicators::listIssues(*dm, column);
-    if (!issues)
-        return issues.message();
-    report_.columnName = cboxColumn->itemText(indicators::choiceOfColumn(column));
-    report_.setIssues(*issues, graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
-    return Status::success();
-}
-
-bool TfrmGrRptMPP::compute(Progress& progress)
-{
-    if (!reader_)
-        return true;
-    return report_.compute(graphs::exactDayPrices(*reader_), progress);
-}
-
-void TfrmGrRptMPP::computeBenchmark()
-{
-    if (ORVDataModule* dm = dataModule())
-        report_.setBenchmark(graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
-    if (reader_)
-        report_.computeBenchmark(graphs::exactDayPrices(*reader_));
-}
 
 void TfrmGrRptMPP::showFigures()
 {
@@ -251,13 +262,11 @@ IndicatorReportWindow::Spec perfSpec()
 
 }  // namespace
 
-TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : IndicatorReportWindow(perfSpec(), parent)
+TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : PerfReportBase(perfSpec(), parent)
 {
     report_.L = in.left;
     report_.R = in.right;
     report_.dateFormat = in.dateFormat;
-    if (ORVDataModule* dm = dataModule())
-        reader_ = std::make_unique<indicators::PriceReader>(*dm);
 
     mmAnnualized = annualizedCommand(this);
     editMenu->insertAction(mmChangeBenchmark, mmAnnualized);
@@ -273,34 +282,6 @@ TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : Indi
 }
 
 TfrmGrRptPerf::~TfrmGrRptPerf() = default;
-
-Status TfrmGrRptPerf::relist(int column)
-{
-    ORVDataModule* dm = dataModule();
-    if (!dm)
-        return Status::success();
-    auto issues = indicators::listIssues(*dm, column);
-    if (!issues)
-        return issues.message();
-    report_.columnName = cboxColumn->itemText(indicators::choiceOfColumn(column));
-    report_.setIssues(*issues, graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
-    return Status::success();
-}
-
-bool TfrmGrRptPerf::compute(Progress& progress)
-{
-    if (!reader_)
-        return true;
-    return report_.compute(graphs::exactDayPrices(*reader_), progress);
-}
-
-void TfrmGrRptPerf::computeBenchmark()
-{
-    if (ORVDataModule* dm = dataModule())
-        report_.setBenchmark(graphs::benchmarkOf(*dm, appState().Config.GraphBenchmarkMLID));
-    if (reader_)
-        report_.computeBenchmark(graphs::exactDayPrices(*reader_));
-}
 
 std::optional<Message> TfrmGrRptPerf::afterColumnChoice() { return report_.emptyMessage(true); }
 

@@ -34,7 +34,32 @@ struct PerfReportInputs {
 
 class TfrmGrEditMPPTimeCoefs;
 
-class TfrmGrRptMPP : public IndicatorReportWindow {
+// What both windows do with their report: list a column's issues with the
+// benchmark, compute through the indexed price reader, sort and give cells.
+template <class Report>
+class PerfReportBase : public IndicatorReportWindow {
+public:
+    const Report& report() const { return report_; }
+
+protected:
+    PerfReportBase(const Spec& spec, QWidget* parent);
+
+    Status relist(int column) override;
+    bool compute(Progress& progress) override;
+    void computeBenchmark() override;
+    int rowCount() const override { return int(report_.rows.size()); }
+    void sortBy(int column, bool ascending) override { report_.sort(column, !ascending); }
+    // A relisting replaces the rows before the grid is reset: rows past the
+    // new count read as empty until then.
+    QStringList cells(int row) const override { return row < rowCount() ? report_.cells(row) : QStringList(); }
+    QStringList benchmarkCells() const override { return report_.benchmarkCells(); }
+    int sortColumn() const override { return report_.sortColumn; }
+
+    Report report_;
+    std::unique_ptr<indicators::PriceReader> reader_;
+};
+
+class TfrmGrRptMPP : public PerfReportBase<graphs::MPPReport> {
     Q_OBJECT
 public:
     explicit TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent = nullptr);
@@ -43,7 +68,6 @@ public:
     QTableView* OvcTableAve = nullptr;
     QAction *mmTimeIntervals = nullptr, *mmMomentumCoefficients = nullptr, *mmAnnualized = nullptr;
 
-    const graphs::MPPReport& report() const { return report_; }
     ReportCellsModel* averageModel() const { return ave_; }
     void setAnnualized(bool on);
     // Opens the periods dialog (focus on the chart mode's first length, or on
@@ -53,16 +77,6 @@ public:
     std::function<bool(TfrmGrEditMPPTimeCoefs&)> editDialog;
 
 protected:
-    Status relist(int column) override;
-    bool compute(Progress& progress) override;
-    int rowCount() const override { return int(report_.rows.size()); }
-    void computeBenchmark() override;
-    void sortBy(int column, bool ascending) override { report_.sort(column, !ascending); }
-    // A relisting replaces the rows before the grid is reset: rows past the
-    // new count read as empty until then.
-    QStringList cells(int row) const override { return row < rowCount() ? report_.cells(row) : QStringList(); }
-    QStringList benchmarkCells() const override { return report_.benchmarkCells(); }
-    int sortColumn() const override { return report_.sortColumn; }
     void showFigures() override;
     std::unique_ptr<report::LayoutEvents> layout() override;
     bool recomputeAfterRefusal() const override { return true; }
@@ -73,12 +87,10 @@ private:
     void updatePosition();
 
     PerfReportInputs in_;
-    graphs::MPPReport report_;
     ReportCellsModel* ave_ = nullptr;
-    std::unique_ptr<indicators::PriceReader> reader_;
 };
 
-class TfrmGrRptPerf : public IndicatorReportWindow {
+class TfrmGrRptPerf : public PerfReportBase<graphs::PerfReport> {
     Q_OBJECT
 public:
     explicit TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent = nullptr);
@@ -87,28 +99,14 @@ public:
     QLabel* lblAveReturn = nullptr;
     QAction* mmAnnualized = nullptr;
 
-    const graphs::PerfReport& report() const { return report_; }
     void setAnnualized(bool on);
 
 protected:
     std::optional<Message> emptyMessage() const override { return report_.emptyMessage(false); }
     std::optional<Message> afterColumnChoice() override;
-    Status relist(int column) override;
-    bool compute(Progress& progress) override;
-    int rowCount() const override { return int(report_.rows.size()); }
-    void computeBenchmark() override;
-    void sortBy(int column, bool ascending) override { report_.sort(column, !ascending); }
-    // A relisting replaces the rows before the grid is reset: rows past the
-    // new count read as empty until then.
-    QStringList cells(int row) const override { return row < rowCount() ? report_.cells(row) : QStringList(); }
-    QStringList benchmarkCells() const override { return report_.benchmarkCells(); }
-    int sortColumn() const override { return report_.sortColumn; }
     void showFigures() override;
     std::unique_ptr<report::LayoutEvents> layout() override;
 
-private:
-    graphs::PerfReport report_;
-    std::unique_ptr<indicators::PriceReader> reader_;
 };
 
 // "Edit Time Intervals and Momentum Coefficients": the three daily and three
