@@ -30,7 +30,16 @@ struct Common {
     int column = -1;
     int sort = 1;
     std::optional<bool> descending;
+    std::vector<indicators::ListedIssue> issues;
+    std::optional<indicators::ListedIssue> bench;
 };
+
+// Ends the run on the data path with its exit code.
+int closeData(int rc)
+{
+    session::shutdown();
+    return rc;
+}
 
 int readCommon(Context& ctx, const QStringList& valued, const QStringList& flags, const char* usage,
                const QStringList& sortNames, Common& c)
@@ -64,26 +73,30 @@ int readCommon(Context& ctx, const QStringList& valued, const QStringList& flags
     return 0;
 }
 
-// The listed issues and the benchmark (the --benchmark entry, else the graph's).
-int listAndBenchmark(Context& ctx, ORVDataModule& dm, const Common& c, std::vector<indicators::ListedIssue>& issues,
-                     std::optional<indicators::ListedIssue>& bench)
+// Opens the data path and lists the issues and the benchmark (the --benchmark
+// entry, else the graph's); 0, or the exit code after the error was reported
+// and the data closed.
+int openAndList(Context& ctx, Common& c)
 {
+    if (int rc = openData(ctx, Sheet::Skip))
+        return rc;
+    ORVDataModule& dm = *session::dataModule();
     auto listed = indicators::listIssues(dm, c.column);
     if (!listed)
-        return fail(ctx, listed.message().text);
-    issues = std::move(listed.value());
+        return closeData(fail(ctx, listed.message().text));
+    c.issues = std::move(listed.value());
+    int benchID = appState().Config.GraphBenchmarkMLID;
     if (c.o.contains(QStringLiteral("benchmark"))) {
         const QString name = c.o.value(QStringLiteral("benchmark"));
         const auto e = entryNamed(dm, name);
         if (!e)
-            return fail(ctx, QStringLiteral("No Master List entry is named \"%1\".").arg(name));
+            return closeData(fail(ctx, QStringLiteral("No Master List entry is named \"%1\".").arg(name)));
         const Result<int> id = indicators::benchmarkFromEntry(dm, e->MLID);
         if (!id)
-            return fail(ctx, id.message().text);
-        bench = graphs::benchmarkOf(dm, *id);
-        return 0;
+            return closeData(fail(ctx, id.message().text));
+        benchID = *id;
     }
-    bench = graphs::benchmarkOf(dm, appState().Config.GraphBenchmarkMLID);
+    c.bench = graphs::benchmarkOf(dm, benchID);
     return 0;
 }
 
@@ -134,17 +147,9 @@ int runMPP(Context& ctx)
         if (!T)
             return fail(ctx, badDateText(QStringLiteral("--date"), c.o.value(QStringLiteral("date"))));
     }
-    if (int rc = openData(ctx, Sheet::Skip))
+    if (int rc = openAndList(ctx, c))
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    const auto done = [](int rc) {
-        session::shutdown();
-        return rc;
-    };
-    std::vector<indicators::ListedIssue> issues;
-    std::optional<indicators::ListedIssue> bench;
-    if (int rc = listAndBenchmark(ctx, dm, c, issues, bench))
-        return done(rc);
 
     const ConfigRecord& cfg = appState().Config;
     const bool daily = c.o.contains(QStringLiteral("weekly")) ? false
@@ -157,9 +162,9 @@ int runMPP(Context& ctx)
     r.settings = graphs::MPPSettings::fromConfig(cfg, daily, c.o.contains(QStringLiteral("annualized")));
     r.sortColumn = c.sort;
     r.descending = c.descending.value_or(c.sort != 0);
-    r.setIssues(issues, bench);
+    r.setIssues(c.issues, c.bench);
     if (int rc = computeReport(ctx, dm, r))
-        return done(rc);
+        return closeData(rc);
 
     ReportSource src;
     for (const QString& h : r.headings())
@@ -176,7 +181,7 @@ int runMPP(Context& ctx)
     src.title = QString::fromLatin1(graphs::MPPReport::jobTitle);
     if (c.out->kind == ReportOutput::Kind::Listing && !ctx.tsv)
         ctx.out << r.asOfText() << "    " << r.returnsText() << "    " << r.sortedText() << "\n";
-    return done(writeReport(ctx, *c.out, src));
+    return closeData(writeReport(ctx, *c.out, src));
 }
 
 int runPerformance(Context& ctx)
@@ -195,17 +200,9 @@ int runPerformance(Context& ctx)
         return fail(ctx, badDateText(QStringLiteral("--end"), c.o.value(QStringLiteral("end"))));
     if (*R <= *L)
         return fail(ctx, QStringLiteral("--end must be later than --begin"));
-    if (int rc = openData(ctx, Sheet::Skip))
+    if (int rc = openAndList(ctx, c))
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    const auto done = [](int rc) {
-        session::shutdown();
-        return rc;
-    };
-    std::vector<indicators::ListedIssue> issues;
-    std::optional<indicators::ListedIssue> bench;
-    if (int rc = listAndBenchmark(ctx, dm, c, issues, bench))
-        return done(rc);
 
     graphs::PerfReport r;
     r.L = *L;
@@ -213,11 +210,11 @@ int runPerformance(Context& ctx)
     r.dateFormat = QStringLiteral("yyyy-mm-dd");
     r.columnName = columnName(dm, c.column);
     r.annualized = c.o.contains(QStringLiteral("annualized"));
-    r.setIssues(issues, bench);
+    r.setIssues(c.issues, c.bench);
     if (int rc = computeReport(ctx, dm, r))
-        return done(rc);
+        return closeData(rc);
     if (const auto empty = r.emptyMessage(false))
-        return done(fail(ctx, empty->text));
+        return closeData(fail(ctx, empty->text));
     // The ranks stay as computed; the rows are shown in the order asked.
     r.sort(c.sort, c.descending.value_or(c.sort != 0 && c.sort != 2));
 
@@ -235,7 +232,7 @@ int runPerformance(Context& ctx)
     src.title = QString::fromLatin1(graphs::PerfReport::title);
     if (c.out->kind == ReportOutput::Kind::Listing && !ctx.tsv)
         ctx.out << r.intervalText() << "    " << r.returnsText() << "\n";
-    return done(writeReport(ctx, *c.out, src));
+    return closeData(writeReport(ctx, *c.out, src));
 }
 
 }  // namespace
