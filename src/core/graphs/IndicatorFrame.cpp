@@ -117,6 +117,11 @@ QString signedPercent(double v)
     return signText(v) + fmtNumber(std::min(std::abs(v), kPercentCap), QStringLiteral("###0.0%"));
 }
 
+QString signedPercentOf(double v, int length)
+{
+    return signedPercent(v) + QStringLiteral(" (") + QString::number(length) + QLatin1Char(')');
+}
+
 // ---- Order ---------------------------------------------------------------------
 
 SortKey textKey(const QString& name) { return SortKey{true, name, 0}; }

@@ -76,6 +76,8 @@ QString signText(double v);
 double capPercent(double v);
 // The sign, then |v| limited to 99.9 in "###0.0%" ("+  3.2%").
 QString signedPercent(double v);
+// The same followed by the moving-average length: "+  3.2% (50)".
+QString signedPercentOf(double v, int length);
 
 // A column's sum and count of computed values.
 struct Average {

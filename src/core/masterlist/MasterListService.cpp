@@ -442,6 +442,23 @@ Status setAllSelected(ORVDataModule& dm, bool selected)
     });
 }
 
+Status setMovAveLengthsForAll(ORVDataModule& dm, bool daily, int first, int second)
+{
+    if (first < 1 || first > 999 || second < 1 || second > 999)
+        return Message::error(QStringLiteral("A moving average length is from 1 to 999."));
+    return inTransaction(dm, [&]() -> Status {
+        dm.noteAllIssues();
+        const QString fields = daily ? QStringLiteral("MovAveDaily1 = ?, MovAveDaily2 = ?")
+                                     : QStringLiteral("MovAveWeekly1 = ?, MovAveWeekly2 = ?");
+        const Status st =
+            dm.exec(QStringLiteral("UPDATE %1 SET %2").arg(table(TableId::MasterList), fields), {first, second});
+        if (!st)
+            return st;
+        dm.touch(TableId::MasterList);
+        return Status::success();
+    });
+}
+
 Status setSelected(ORVDataModule& dm, int mlID, bool selected)
 {
     return inTransaction(dm, [&]() -> Status {

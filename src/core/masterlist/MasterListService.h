@@ -99,6 +99,11 @@ Status setColumnHeading(ORVDataModule& dm, int colNum, const QString& text);
 Status setAllSelected(ORVDataModule& dm, bool selected);
 // One entry's flag.
 Status setSelected(ORVDataModule& dm, int mlID, bool selected);
+
+// ---- Moving-average lengths ---------------------------------------------------
+
+// Every entry's two daily (or weekly) moving-average lengths, 1 to 999.
+Status setMovAveLengthsForAll(ORVDataModule& dm, bool daily, int first, int second);
 // Selects every entry of sheet column `col`; returns how many.
 Result<int> selectColumn(ORVDataModule& dm, int col);
 // Selects the entries listed (an id may appear twice, an unknown id is skipped);

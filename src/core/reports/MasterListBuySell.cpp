@@ -2,6 +2,7 @@
 
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
+#include "core/graphs/IndicatorFrame.h"
 #include "core/masterlist/Grid.h"
 #include "core/store/DataModule.h"
 #include "core/store/Records.h"
@@ -15,11 +16,7 @@ namespace orv {
 using report::Justify;
 using report::PageBuilder;
 
-namespace {
-constexpr double kIndicatorCap = 99.9;
-constexpr double kEvenBand = 0.05;  // |indicator| below this reads "=  "
-constexpr double kAverageZero = 0.0000009;
-}  // namespace
+using indicators::kAverageZero;
 
 BuySellSignal buySellSignal(double price, const std::vector<double>& earlierAdj, int length)
 {
@@ -37,16 +34,9 @@ BuySellSignal buySellSignal(double price, const std::vector<double>& earlierAdj,
         s.trigger.reset();
         return s;
     }
-    double ind = (price - average) * 100 / average;
-    if (std::abs(ind) < kEvenBand)
-        s.sign = QStringLiteral("=  ");
-    else if (ind > 0)
-        s.sign = QStringLiteral("+  ");
-    else
-        s.sign = QStringLiteral("-  ");
-    if (std::abs(ind) > kIndicatorCap)
-        ind = ind > 0 ? kIndicatorCap : -kIndicatorCap;
-    s.indicator = ind;
+    const double ind = (price - average) * 100 / average;
+    s.sign = indicators::signText(ind);
+    s.indicator = indicators::capPercent(ind);
     return s;
 }
 
@@ -71,9 +61,7 @@ QStringList MasterListBuySell::cells(int line) const
     const QString na = QStringLiteral("N/A");
     return {l.name,
             l.asOf >= 0 ? fmtDate(l.asOf) : QStringLiteral("No data"),
-            l.indicator ? l.sign + fmtNumber(std::abs(*l.indicator), QStringLiteral("###0.0%")) +
-                              QStringLiteral(" (") + QString::number(l.length) + QLatin1Char(')')
-                        : na,
+            l.indicator ? indicators::signedPercentOf(*l.indicator, l.length) : na,
             l.price ? fmtPrice(*l.price) : na,
             l.trigger ? fmtPrice(*l.trigger) : na,
             l.currentValue ? fmtMoney(*l.currentValue).trimmed() : QString()};

@@ -431,7 +431,10 @@ void TfrmGraphs::openPerformanceReport(bool multiplePeriods, bool atRightLine)
         w = std::make_unique<TfrmGrRptMPP>(in, this);
     else
         w = std::make_unique<TfrmGrRptPerf>(in, this);
-    w->exec();
+    if (openIndicatorReport)
+        openIndicatorReport(w.get());
+    else
+        w->exec();
 }
 
 }  // namespace orv

@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -91,30 +92,57 @@ void TfrmGrViewTx::showFor(const QString& issueShortName, const graphs::Investme
 
 // ---- Moving-average lengths -----------------------------------------------------------
 
+namespace {
+// The space key does nothing in the length fields.
+class NoSpaceFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
 TfrmGrEditMovAveLengths::TfrmGrEditMovAveLengths(const graphs::IssueData& issue, QWidget* parent)
     : QDialog(parent), mlID_(issue.mlID)
 {
     setObjectName(QStringLiteral("frmGrEditMovAveLengths"));
-    setWindowTitle(QStringLiteral("Moving Average Lengths"));
+    setWindowTitle(QStringLiteral("Edit Moving Average Lengths"));
     setModal(true);
-    auto* form = new QFormLayout;
-    const QStringList labels{QStringLiteral("Daily Moving Average #1"), QStringLiteral("Daily Moving Average #2"),
-                             QStringLiteral("Weekly Moving Average #1"), QStringLiteral("Weekly Moving Average #2")};
     const std::array<int, 4> values{issue.movAveDaily1, issue.movAveDaily2, issue.movAveWeekly1, issue.movAveWeekly2};
-    for (std::size_t i = 0; i < 4; ++i) {
-        ed[i] = new QSpinBox(this);
-        ed[i]->setRange(1, 999);
-        ed[i]->setValue(values[i]);
-        form->addRow(labels[int(i)], ed[i]);
-    }
+    auto* noSpace = new NoSpaceFilter(this);
+    auto group = [&](const QString& title, std::size_t first, QCheckBox*& saveAll) {
+        auto* box = new QGroupBox(title, this);
+        auto* form = new QFormLayout(box);
+        const QStringList labels{QStringLiteral("1st Moving Average Length"),
+                                 QStringLiteral("2nd Moving Average Length")};
+        for (std::size_t i = first; i < first + 2; ++i) {
+            ed[i] = new QSpinBox(box);
+            ed[i]->setRange(1, 999);
+            ed[i]->setSingleStep(1);
+            ed[i]->setValue(values[i]);
+            ed[i]->installEventFilter(noSpace);
+            form->addRow(labels[int(i - first)], ed[i]);
+        }
+        saveAll = new QCheckBox(QStringLiteral("Save values for all funds in database"), box);
+        form->addRow(saveAll);
+        return box;
+    };
     auto* lay = new QVBoxLayout(this);
     auto* head = new QLabel(issue.shortName, this);
+    head->setObjectName(QStringLiteral("pnlShortName"));
     head->setTextFormat(Qt::PlainText);
+    head->setAlignment(Qt::AlignCenter);
+    head->setFrameStyle(QFrame::Panel | QFrame::Raised);
     QFont bold = head->font();
     bold.setBold(true);
     head->setFont(bold);
     lay->addWidget(head);
-    lay->addLayout(form);
+    lay->addWidget(group(QStringLiteral("Daily Charts"), 0, cbSaveAllDaily));
+    lay->addWidget(group(QStringLiteral("Weekly Charts"), 2, cbSaveAllWeekly));
     lay->addWidget(okCancel(this));
 }
 
@@ -131,6 +159,17 @@ void TfrmGrEditMovAveLengths::accept()
     if (!c.ok()) {
         MessageDlgCtr(c.status.message());
         return;
+    }
+    // The checked groups' lengths go to every entry.
+    for (const auto& [box, daily] : {std::pair{cbSaveAllDaily, true}, std::pair{cbSaveAllWeekly, false}}) {
+        if (!box->isChecked())
+            continue;
+        const std::size_t i = daily ? 0 : 2;
+        if (const Status st = masterlist::setMovAveLengthsForAll(*dm, daily, ed[i]->value(), ed[i + 1]->value());
+            !st.ok()) {
+            MessageDlgCtr(st.message());
+            return;
+        }
     }
     QDialog::accept();
 }

@@ -48,6 +48,8 @@ class TfrmGrEditMovAveLengths : public QDialog {
 public:
     TfrmGrEditMovAveLengths(const graphs::IssueData& issue, QWidget* parent = nullptr);
     std::array<QSpinBox*, 4> ed{};  // daily 1, daily 2, weekly 1, weekly 2
+    QCheckBox* cbSaveAllDaily = nullptr;   // "Save values for all funds in database"
+    QCheckBox* cbSaveAllWeekly = nullptr;
 
 protected:
     void accept() override;

@@ -1,4 +1,6 @@
 #include "gui/graphs/Graphs.h"
+#include "gui/graphs/RptMovAveIndicator.h"
+#include "gui/graphs/RptVolatility.h"
 
 #include "core/base/Format.h"
 #include "core/base/IssueType.h"
@@ -208,7 +210,7 @@ void TfrmGraphs::buildMenus()
         add(mai, QStringLiteral("mmMovAveForRightDateLine"), QStringLiteral("For Right Date Line"), "Ctrl+Shift+M");
     // The indicator reports and the printed page are windows of their own, not
     // built yet: their commands stay unavailable.
-    for (QAction* a : {mmVolatilityBetweenDates, mmMovAveForMostRecentDate, mmMovAveForRightDateLine, mmPrinterSetup,
+    for (QAction* a : {mmPrinterSetup,
                        mmPrintPreview, mmPrint})
         a->setEnabled(false);
     connect(mmPerformancesBetweenDates, &QAction::triggered, this, [this] { openPerformanceReport(false, false); });
@@ -239,6 +241,9 @@ void TfrmGraphs::buildMenus()
         chartORV->replot();
     });
     connect(mmOptions, &QAction::triggered, this, &TfrmGraphs::editOptions);
+    connect(mmMovAveForMostRecentDate, &QAction::triggered, this, [this] { openMovAveIndicator(false); });
+    connect(mmMovAveForRightDateLine, &QAction::triggered, this, [this] { openMovAveIndicator(true); });
+    connect(mmVolatilityBetweenDates, &QAction::triggered, this, &TfrmGraphs::openVolatility);
     connect(mmEditPortfolioDirectory, &QAction::triggered, this, [this] {
         if (!openPortfolioDirectory)
             return;
@@ -719,6 +724,24 @@ void TfrmGraphs::chooseComparison(bool)
     }
     syncViewButtons();
     rebuild();
+}
+
+void TfrmGraphs::openMovAveIndicator(bool rightDateLine)
+{
+    TfrmMovAveIndicator w({rightDateLine, m_.lines.right, graphDateFormat(), m_.daily}, this);
+    if (openIndicatorReport)
+        openIndicatorReport(&w);
+    else
+        w.exec();
+}
+
+void TfrmGraphs::openVolatility()
+{
+    TfrmGrRptVol w({m_.lines.left, m_.lines.right, graphDateFormat(), m_.daily}, this);
+    if (openIndicatorReport)
+        openIndicatorReport(&w);
+    else
+        w.exec();
 }
 
 void TfrmGraphs::chooseBenchmark()

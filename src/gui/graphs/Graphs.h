@@ -96,6 +96,11 @@ public:
     std::function<QString(const QString& title, const QString& start, const QString& filter)> chooseFile;
     // Opens the Portfolio Directory (the main window's).
     std::function<void()> openPortfolioDirectory;
+    // Test hook: runs an indicator report window instead of showing it modally.
+    std::function<void(QDialog*)> openIndicatorReport;
+    // The indicator reports of the Reports menu.
+    void openMovAveIndicator(bool rightDateLine);
+    void openVolatility();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

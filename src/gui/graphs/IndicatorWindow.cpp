@@ -239,6 +239,7 @@ void IndicatorReportWindow::chooseColumn(int item)
         return;
     }
     column_ = wanted;
+    cboxColumn->setCurrentIndex(item);
     if (!recompute())
         return;
     if (const auto m = afterColumnChoice()) {

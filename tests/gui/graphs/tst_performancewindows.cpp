@@ -133,6 +133,22 @@ void TestPerformanceWindows::graphCommandsEnabled()
     QVERIFY(!g.isEmptyGraph());
     for (QAction* a : {g.mmPerformancesBetweenDates, g.mmMPPForMostRecentDate, g.mmMPPForRightDateLine})
         QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    // Each command opens its report with the graph's days: the last
+    // price, the right date line, the two date lines.
+    QStringList seen;
+    g.openIndicatorReport = [&](QDialog* w) {
+        if (auto* m = qobject_cast<TfrmGrRptMPP*>(w))
+            seen << QStringLiteral("MPP %1").arg(m->report().T);
+        if (auto* p = qobject_cast<TfrmGrRptPerf*>(w))
+            seen << QStringLiteral("Perf %1 %2").arg(p->report().L).arg(p->report().R);
+    };
+    const graphs::GraphModel& m = g.model();
+    g.mmMPPForMostRecentDate->trigger();
+    g.mmMPPForRightDateLine->trigger();
+    g.mmPerformancesBetweenDates->trigger();
+    QCOMPARE(seen, (QStringList{QStringLiteral("MPP %1").arg(day(2024, 12, 31)),
+                                QStringLiteral("MPP %1").arg(m.lines.right),
+                                QStringLiteral("Perf %1 %2").arg(m.lines.left).arg(m.lines.right)}));
 }
 
 void TestPerformanceWindows::performanceWindow()
