@@ -14,6 +14,7 @@
 #include "gui/select/SelectFunds.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -65,9 +66,11 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     mmSortDescending->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
     for (QAction* a : {mmChangeBenchmark, mmSortAscending, mmSortDescending})
         addAction(a);
-    reportwin::addButton(this, toolBar, mmSortAscending, QStringLiteral("Sort Ascending"));
-    reportwin::addButton(this, toolBar, mmSortDescending, QStringLiteral("Sort Descending"));
-    toolBar->addSeparator();
+    addReportButton(toolBar, mmSortAscending, QStringLiteral("Sort Ascending"), QStringLiteral("Sort Ascending"));
+    addReportButton(toolBar, mmSortDescending, QStringLiteral("Sort Descending"), QStringLiteral("Sort Descending"));
+    // The column choice (and a report's own controls) on a row under the buttons.
+    topRow_ = new QHBoxLayout;
+    topRow_->setContentsMargins(0, 0, 0, 2);
 
     cboxColumn = new QComboBox(this);
     cboxColumn->setObjectName(QStringLiteral("cboxColumn"));
@@ -80,7 +83,7 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     else
         cboxColumn->addItem(QStringLiteral("All Issues"));
     cboxColumn->setCurrentIndex(0);
-    toolBar->addWidget(cboxColumn);
+    topRow_->addWidget(cboxColumn);
 
     // The header grid: the headings, then the benchmark row.
     headerModel_ = new ReportCellsModel(spec.headings, this);
@@ -98,6 +101,15 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     listGrid->horizontalHeader()->hide();
     listGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     listGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The design's column widths hold their texts in a smaller font; a text
+    // that still does not fit is cut, not shortened with dots.
+    for (QTableView* g : {OvcTableHeader, listGrid}) {
+        QFont f = g->font();
+        f.setPointSizeF(std::max(7.0, f.pointSizeF() - 1.5));
+        g->setFont(f);
+        g->setTextElideMode(Qt::ElideNone);
+        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    }
     int total = 0;
     for (int c = 0; c < int(spec.columnWidths.size()); ++c) {
         OvcTableHeader->setColumnWidth(c, spec.columnWidths[size_t(c)]);
@@ -115,7 +127,8 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     lblAveText = new QLabel(this);
     lblAveText->setObjectName(QStringLiteral("lblAveText"));
     lblAveText->setTextFormat(Qt::PlainText);
-    QFont bold = lblAveText->font();
+    // In the grids' font, so that the averages line up with their columns.
+    QFont bold = listGrid->font();
     bold.setBold(true);
     lblAveText->setFont(bold);
     averageRow_->addWidget(lblAveText);
@@ -135,6 +148,7 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     lay->setSpacing(2);
     lay->setMenuBar(menu);
     lay->addWidget(toolBar);
+    lay->addLayout(topRow_);
     lay->addWidget(OvcTableHeader, 0, Qt::AlignLeft);
     lay->addWidget(listGrid, 1, Qt::AlignLeft);
     lay->addLayout(averageRow_);

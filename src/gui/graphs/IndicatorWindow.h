@@ -132,6 +132,8 @@ protected:
     // An average label under the list (right of the previous ones).
     QLabel* addAverageLabel(const QString& objectName, int width = 0);
     QHBoxLayout* averageRow() const { return averageRow_; }
+    // The row under the tool bar that holds the column choice.
+    QHBoxLayout* topRow() const { return topRow_; }
     void setPanel(int panel, const QString& text);
 
     void showEvent(QShowEvent* event) override;
@@ -143,6 +145,7 @@ private:
     ReportCellsModel* listModel_ = nullptr;
     ReportCellsModel* headerModel_ = nullptr;
     QHBoxLayout* averageRow_ = nullptr;
+    QHBoxLayout* topRow_ = nullptr;
     std::unique_ptr<ReportPrint> print_;
     int column_ = -1;
     bool cancelled_ = false;

@@ -43,15 +43,15 @@ TfrmMovAveIndicator::TfrmMovAveIndicator(const Inputs& inputs, QWidget* parent)
     if (!inputs.dateFormat.isEmpty())
         report_.settings.dateFormat = inputs.dateFormat;
 
-    toolBar->addSeparator();
+    topRow()->addSpacing(12);
     auto* caption = new QLabel(QStringLiteral("Make All Moving Average Lengths:"), this);
-    toolBar->addWidget(caption);
+    topRow()->addWidget(caption);
     OvcNumericField1stMovAve = new QSpinBox(this);
     OvcNumericField1stMovAve->setObjectName(QStringLiteral("OvcNumericField1stMovAve"));
     OvcNumericField1stMovAve->setRange(2, 999);
     OvcNumericField1stMovAve->setSingleStep(1);
     OvcNumericField1stMovAve->setValue(inputs.daily ? 200 : 39);
-    toolBar->addWidget(OvcNumericField1stMovAve);
+    topRow()->addWidget(OvcNumericField1stMovAve);
     sbtnEditMovAveOK = new QPushButton(QStringLiteral("&OK"), this);
     sbtnEditMovAveOK->setObjectName(QStringLiteral("sbtnEditMovAveOK"));
     sbtnEditMovAveReset = new QPushButton(QStringLiteral("Rese&t"), this);
@@ -59,8 +59,9 @@ TfrmMovAveIndicator::TfrmMovAveIndicator(const Inputs& inputs, QWidget* parent)
     for (QPushButton* b : {sbtnEditMovAveOK, sbtnEditMovAveReset}) {
         b->setAutoDefault(false);
         b->setMaximumWidth(50);
-        toolBar->addWidget(b);
+        topRow()->addWidget(b);
     }
+    topRow()->addStretch(1);
     connect(sbtnEditMovAveOK, &QPushButton::clicked, this, [this] { makeAllLengths(true); });
     connect(sbtnEditMovAveReset, &QPushButton::clicked, this, [this] { makeAllLengths(false); });
 

@@ -41,6 +41,7 @@ TfrmGrRptVol::TfrmGrRptVol(const Inputs& inputs, QWidget* parent) : IndicatorRep
     if (!inputs.dateFormat.isEmpty())
         report_.settings.dateFormat = inputs.dateFormat;
 
+    topRow()->addStretch(1);
     mmAnnualized = new QAction(QStringLiteral("&Annualized"), this);
     mmAnnualized->setCheckable(true);
     mmAnnualized->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));

@@ -204,7 +204,7 @@ private Q_SLOTS:
         d.ed[1]->setValue(20);
         d.ed[2]->setValue(30);
         d.cbSaveAllDaily->setChecked(true);
-        d.accept();
+        static_cast<QDialog&>(d).accept();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const auto ea = store::masterListEntry(s.dm(), a);
         const auto eb = store::masterListEntry(s.dm(), b);
