@@ -23,8 +23,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSpinBox>
-#include <QStyle>
-#include <QIcon>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -46,26 +44,6 @@ QAction* annualizedCommand(IndicatorReportWindow* w)
     a->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
     w->addAction(a);
     return a;
-}
-
-// The tool bar as pictures, so that the column choice fits beside the four
-// buttons in these narrow windows; each button keeps its hint.
-void compactToolBar(QToolBar* bar)
-{
-    const QStyle* st = bar->style();
-    for (QAction* a : bar->actions()) {
-        const QString hint = a->toolTip();
-        if (hint == QLatin1String("Print Preview"))
-            a->setIcon(QIcon::fromTheme(QStringLiteral("document-print-preview"),
-                                        st->standardIcon(QStyle::SP_FileDialogContentsView)));
-        else if (hint == QLatin1String("Print"))
-            a->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), st->standardIcon(QStyle::SP_DriveFDIcon)));
-        else if (hint == QLatin1String("Sort Ascending"))
-            a->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
-        else if (hint == QLatin1String("Sort Descending"))
-            a->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
-    }
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 }  // namespace
@@ -154,12 +132,7 @@ TfrmGrRptMPP::TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent)
     addAction(mmTimeIntervals);
     addAction(mmMomentumCoefficients);
 
-    compactToolBar(toolBar);
-    // The headings take two lines, in a smaller type so that the interval dates
-    // fit their narrow columns.
-    QFont small = OvcTableHeader->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    OvcTableHeader->setFont(small);
+    // The headings take two lines.
     const int rowHeight = listGrid->verticalHeader()->defaultSectionSize();
     OvcTableHeader->setFixedHeight(3 * rowHeight + 2 * OvcTableHeader->frameWidth());
 
@@ -168,6 +141,9 @@ TfrmGrRptMPP::TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent)
     ave_ = new ReportCellsModel(QStringList(graphs::MPPReport::columnCount, QString()), this);
     ave_->setLeftColumns(1);
     OvcTableAve = reportwin::reportGrid(this, QStringLiteral("OvcTableAve"), ave_);
+    OvcTableAve->setFont(listGrid->font());
+    OvcTableAve->setTextElideMode(Qt::ElideNone);
+    OvcTableAve->verticalHeader()->setDefaultSectionSize(rowHeight);
     OvcTableAve->horizontalHeader()->hide();
     OvcTableAve->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OvcTableAve->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -270,7 +246,6 @@ TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : Perf
 
     mmAnnualized = annualizedCommand(this);
     editMenu->insertAction(mmChangeBenchmark, mmAnnualized);
-    compactToolBar(toolBar);
     lblAveReturn = addAverageLabel(QStringLiteral("lblAveReturn"), 80);
     averageRow()->addSpacing(58 + 20);
     panels[0]->setMinimumWidth(110);
