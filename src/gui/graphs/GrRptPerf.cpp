@@ -246,8 +246,10 @@ TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : Perf
 
     mmAnnualized = annualizedCommand(this);
     editMenu->insertAction(mmChangeBenchmark, mmAnnualized);
+    // The average stands under the returns.
+    lblAveText->setMinimumWidth(120 + listGrid->frameWidth());
     lblAveReturn = addAverageLabel(QStringLiteral("lblAveReturn"), 80);
-    averageRow()->addSpacing(58 + 20);
+    averageRow()->addStretch(1);
     panels[0]->setMinimumWidth(110);
 
     connect(mmAnnualized, &QAction::triggered, this, [this](bool on) { setAnnualized(on); });
