@@ -210,10 +210,12 @@ void TfrmGraphs::buildMenus()
         add(mai, QStringLiteral("mmMovAveForRightDateLine"), QStringLiteral("For Right Date Line"), "Ctrl+Shift+M");
     // The indicator reports and the printed page are windows of their own, not
     // built yet: their commands stay unavailable.
-    for (QAction* a : {mmPerformancesBetweenDates, mmMPPForMostRecentDate, mmMPPForRightDateLine,
-                       mmPrinterSetup,
+    for (QAction* a : {mmPrinterSetup,
                        mmPrintPreview, mmPrint})
         a->setEnabled(false);
+    connect(mmPerformancesBetweenDates, &QAction::triggered, this, [this] { openPerformanceReport(false, false); });
+    connect(mmMPPForMostRecentDate, &QAction::triggered, this, [this] { openPerformanceReport(true, false); });
+    connect(mmMPPForRightDateLine, &QAction::triggered, this, [this] { openPerformanceReport(true, true); });
 
     connect(mmExit, &QAction::triggered, this, &QDialog::reject);
     connect(mmSaveAsBitmap, &QAction::triggered, this, [this] { saveAs(true); });

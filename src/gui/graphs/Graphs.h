@@ -126,6 +126,9 @@ private:
     void editDateYears();
     void editUserDates(int which);
     void editOptions();
+    // The Multiple Periods Performances report (at the last price or at the right
+    // date line) or the Performances Between Dates report.
+    void openPerformanceReport(bool multiplePeriods, bool atRightLine);
     std::optional<int> pickIssue(bool benchmark);
     graphs::IssueData issueForView(int mlID) const;
 

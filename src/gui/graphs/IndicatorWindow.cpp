@@ -229,7 +229,7 @@ bool IndicatorReportWindow::recompute()
 void IndicatorReportWindow::refresh()
 {
     listModel_->setRows(rowCount(), [this](int row) { return cells(row); });
-    headerModel_->setRows(2, [this](int row) { return row == 0 ? spec_.headings : benchmarkCells(); },
+    headerModel_->setRows(2, [this](int row) { return row == 0 ? headings() : benchmarkCells(); },
                           [](int row) { return row == 0; });
     showFigures();
     print_->invalidate();

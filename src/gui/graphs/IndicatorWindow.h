@@ -117,6 +117,9 @@ protected:
     virtual std::optional<Message> afterColumnChoice() { return std::nullopt; }
     // A heading cell of the header grid was clicked.
     virtual void headingClicked(int column) { Q_UNUSED(column); }
+    // The headings of the header grid: the Spec's, unless the report's settings
+    // change them.
+    virtual QStringList headings() const { return spec_.headings; }
 
     // ---- What the frame gives --------------------------------------------------
     ORVDataModule* dataModule() const;
