@@ -51,7 +51,7 @@ protected:
     void sortBy(int column, bool ascending) override { report_.sort(column, !ascending); }
     // A relisting replaces the rows before the grid is reset: rows past the
     // new count read as empty until then.
-    QStringList cells(int row) const override { return row < rowCount() ? report_.cells(row) : QStringList(); }
+    QStringList cells(int row) const override { return report_.cells(row); }
     QStringList benchmarkCells() const override { return report_.benchmarkCells(); }
     int sortColumn() const override { return report_.sortColumn; }
 

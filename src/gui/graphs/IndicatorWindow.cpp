@@ -228,7 +228,9 @@ bool IndicatorReportWindow::recompute()
 
 void IndicatorReportWindow::refresh()
 {
-    listModel_->setRows(rowCount(), [this](int row) { return cells(row); });
+    // The rows are replaced by a relisting before the grid hears of it, and the
+    // status window repaints in between: a row past the new count reads empty.
+    listModel_->setRows(rowCount(), [this](int row) { return row < rowCount() ? cells(row) : QStringList(); });
     headerModel_->setRows(2, [this](int row) { return row == 0 ? headings() : benchmarkCells(); },
                           [](int row) { return row == 0; });
     showFigures();
