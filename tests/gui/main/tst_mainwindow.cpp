@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogsSeen_, QStringList{QStringLiteral("frmWelcome")});
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral(" Col:Row  1:1"));
         QVERIFY(w.action(QStringLiteral("mmExit"))->isEnabled());
-        QVERIFY2(!w.action(QStringLiteral("mmManualInteraction"))->isEnabled(), "its window is not there yet");
+        QVERIFY(w.action(QStringLiteral("mmManualInteraction"))->isEnabled());
         QVERIFY(!w.action(QStringLiteral("mmGraphCurrentPortfolio"))->isEnabled());
         // Every speed button's command has its window: none looks disabled.
         for (QAction* a : w.speedBar()->actions())
