@@ -137,6 +137,8 @@ TfrmModemManualLogOn::TfrmModemManualLogOn(QWidget* parent) : QDialog(parent)
         l->setFrameShadow(QFrame::Sunken);
     }
     panel0->setMinimumWidth(160);
+    // A long capture file name is cut rather than widening the window.
+    panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* setup = new QGridLayout;
     setup->addWidget(new QLabel(QStringLiteral("Service"), this), 0, 0);
