@@ -81,6 +81,16 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+// Chooses "Other" on the modem of the pseudo-terminal and dials `number`.
+void dialModem(ManualLine& line, const PtyModem& modem, const QString& number)
+{
+    line.setTickMs(2);
+    line.terminal().chooseService(1);
+    line.terminal().chooseDevice(modem.slave());
+    line.terminal().setPhoneNumber(number);
+    line.dial();
+}
+
 }  // namespace
 
 class TestManualLine : public QObject {
@@ -155,11 +165,7 @@ private slots:
         QVERIFY(modem.ok());
         QTemporaryDir temp;
         ManualLine line(temp.path(), settings(0));
-        line.setTickMs(2);
-        line.terminal().chooseService(1);
-        line.terminal().chooseDevice(modem.slave());
-        line.terminal().setPhoneNumber(QStringLiteral("555-0100"));
-        line.dial();
+        dialModem(line, modem, QStringLiteral("555-0100"));
         QCOMPARE(line.terminal().status0(), QStringLiteral("Dialing..."));
         QTRY_COMPARE(line.terminal().status0(), QStringLiteral("Connected!"));
         QTRY_VERIFY(screenText(line).contains(QStringLiteral("Welcome to the board")));
@@ -187,12 +193,8 @@ private slots:
         QVERIFY(modem.ok());
         QTemporaryDir temp;
         ManualLine line(temp.path(), settings(0));
-        line.setTickMs(2);
         QSignalSpy messages(&line, &ManualLine::messageShown);
-        line.terminal().chooseService(1);
-        line.terminal().chooseDevice(modem.slave());
-        line.terminal().setPhoneNumber(QStringLiteral("555-0100"));
-        line.dial();
+        dialModem(line, modem, QStringLiteral("555-0100"));
         QTRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).value<Message>().text, QStringLiteral("Failed to make a connection!"));
         QTest::qWait(50);
@@ -214,12 +216,8 @@ private slots:
         QVERIFY(modem.ok());
         QTemporaryDir temp;
         ManualLine line(temp.path(), settings(0));
-        line.setTickMs(2);
         QSignalSpy messages(&line, &ManualLine::messageShown);
-        line.terminal().chooseService(1);
-        line.terminal().chooseDevice(modem.slave());
-        line.terminal().setPhoneNumber(QStringLiteral("1"));
-        line.dial();
+        dialModem(line, modem, QStringLiteral("1"));
         QTRY_COMPARE(line.terminal().status0(), QStringLiteral("Connected!"));
         if (closeLine)
             modem.hangUpLine();
