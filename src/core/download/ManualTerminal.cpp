@@ -135,11 +135,14 @@ void ManualTerminal::connected()
 
 void ManualTerminal::disconnected()
 {
-    if (phase_ != Phase::Connected) {
+    if (phase_ == Phase::Idle)
+        return;
+    if (phase_ == Phase::Opening) {
         failed();
         return;
     }
     logon_.reset();
+    failReported_ = true;  // a call that was up has not failed
     phase_ = Phase::Idle;
     dialled_ = false;
     status0_ = disconnectedText();

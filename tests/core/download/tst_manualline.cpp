@@ -122,6 +122,28 @@ private slots:
         QVERIFY(line.terminal().hungUp());
     }
 
+    void silentServiceAsksToWait()
+    {
+        // A service that accepts the connection and never prompts.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QTemporaryDir temp;
+        ManualLine line(temp.path(), settings(silent.serverPort()));
+        line.setTickMs(1);
+        QStringList asked;
+        line.setAsk([&](const Message& m) {
+            asked << m.text;
+            return asked.size() == 1;  // wait once, then give up
+        });
+        QSignalSpy closing(&line, &ManualLine::closeRequested);
+        line.dial();
+        // 54 + 91 + 630 ticks: a loaded machine runs short timers late.
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, 60000);
+        QCOMPARE(asked, (QStringList{continueWaitQuestion().text, continueWaitQuestion().text}));
+        line.close();
+        QVERIFY(!line.terminal().capturing());
+    }
+
     void dialDataWithoutLogonAndDrop()
     {
         sim::DialDataSim server(sim::SimConfig{});

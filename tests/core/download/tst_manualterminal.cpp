@@ -379,6 +379,11 @@ private slots:
             QVERIFY(!t.takeMessage());
             t.typed("lost");
             QCOMPARE(t.takeOutput(), QByteArray("\r"));
+            // Late news of the ended call is no failed call.
+            t.failed();
+            t.disconnected();
+            QVERIFY(!t.takeMessage());
+            QCOMPARE(t.status0(), QStringLiteral("Disconnected!"));
             QVERIFY(!t.closing());
         }
         {
