@@ -105,7 +105,8 @@ private slots:
         QTest::keyClicks(w.AdTerminal, QStringLiteral("HIST"));
         QTest::keyClick(w.AdTerminal, Qt::Key_Return);
         QTRY_COMPARE(server.received().last(), QStringLiteral("HIST"));
-        QTRY_VERIFY(w.line().terminal().screen().currentLine().startsWith(QStringLiteral(">")));
+        QTRY_VERIFY(w.line().terminal().screen().text().contains(QStringLiteral("ENTER (SYMBOL)FROM TO, OR BYE")));
+        QTRY_COMPARE(w.line().terminal().screen().currentLine(), QStringLiteral(">"));
         w.btnCaptureOff->click();
         QCOMPARE(w.panel1->text(), QStringLiteral("Capture screen to file: off."));
         QVERIFY(w.btnCaptureOn->isEnabled() && !w.btnCaptureOff->isEnabled());
