@@ -230,6 +230,7 @@ void TfrmModemManualLogOn::refresh()
     btnCaptureOff->setEnabled(t.captureOffEnabled());
     panel0->setText(t.status0());
     panel1->setText(t.status1());
+    panel1->setToolTip(t.status1());  // the whole text where the panel cuts it
     if (t.busy() != waitCursor_) {
         waitCursor_ = t.busy();
         if (waitCursor_)
