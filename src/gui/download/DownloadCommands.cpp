@@ -1,6 +1,7 @@
 // The Modem menu's "Automatic Data Download" (and its speed button) and
-// "Services Setup...". "Manual Interaction" stays disabled.
+// "Services Setup..." and "Manual Interaction".
 #include "gui/download/AutoDownload.h"
+#include "gui/download/ManualLogOn.h"
 #include "gui/download/ServicesSetup.h"
 #include "gui/main/Commands.h"
 #include "gui/main/MainWindow.h"
@@ -11,6 +12,10 @@ static void installDownloadCommands(TfrmMain& main)
 {
     main.provideCommand(QStringLiteral("mmAutoDownload"), [&main] {
         TfrmAutoDownload w(&main);
+        w.exec();
+    });
+    main.provideCommand(QStringLiteral("mmManualInteraction"), [&main] {
+        TfrmModemManualLogOn w(&main);
         w.exec();
     });
     main.provideCommand(QStringLiteral("mmServicesSetup"), [&main] {

@@ -177,9 +177,8 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogsSeen_, QStringList{QStringLiteral("frmWelcome")});
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral(" Col:Row  1:1"));
         QVERIFY(w.action(QStringLiteral("mmExit"))->isEnabled());
-        QVERIFY2(!w.action(QStringLiteral("mmManualInteraction"))->isEnabled(), "its window is not there yet");
-        QVERIFY(w.action(QStringLiteral("mmGraphCurrentPortfolio"))->isEnabled());
-        QVERIFY(w.action(QStringLiteral("mmGraphMultiplePortfolios"))->isEnabled());
+        for (const char* name : {"mmManualInteraction", "mmGraphCurrentPortfolio", "mmGraphMultiplePortfolios"})
+            QVERIFY2(w.action(QString::fromLatin1(name))->isEnabled(), name);
         // Every speed button's command has its window: none looks disabled.
         for (QAction* a : w.speedBar()->actions())
             if (!a->isSeparator())
