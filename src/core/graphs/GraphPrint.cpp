@@ -85,6 +85,20 @@ GraphOptionsRecord blackWhiteOptions(GraphOptionsRecord o)
 
 QString noTransactionsPrintText() { return QStringLiteral("No Transactions Entered."); }
 
+namespace {
+
+// Each text keeps a few hundredths of an inch free on both sides of its
+// column, as the report columns do, so that a right-aligned figure and the
+// caption that follows it do not touch.
+constexpr double kCellMargin = 0.05;
+
+void cell(PageBuilder& b, double x, double width, Justify j, const QString& text)
+{
+    b.printAt(x + kCellMargin, std::max(0.0, width - 2 * kCellMargin), j, text);
+}
+
+}  // namespace
+
 GraphPageLayout::GraphPageLayout(const GraphPrintChoice& choice, const PageSize& page, GraphPageTexts texts,
                                  QByteArray picture, double sampleWidth)
     : c_(choice), page_(page), t_(std::move(texts)), picture_(std::move(picture)), w_(sampleWidth)
@@ -128,8 +142,8 @@ void GraphPageLayout::printRow(PageBuilder& b)
     const double k = inchesPerUnit(c_.unit);
     const double m = (c_.margins[1] + page_.width - c_.margins[3]) / 2 * k;
     // Line 1: the dates of the two lines.
-    b.printAt(m - 1.5 * w_, w_, Justify::Right, t_.values.dateLeft);
-    b.printAt(m + 0.5 * w_, w_, Justify::Left, t_.values.dateRight);
+    cell(b, m - 1.5 * w_, w_, Justify::Right, t_.values.dateLeft);
+    cell(b, m + 0.5 * w_, w_, Justify::Left, t_.values.dateRight);
     b.lineFeed();
     if (t_.investmentPage)
         printInvestment(b, m, w_);
@@ -141,12 +155,12 @@ void GraphPageLayout::printValues(PageBuilder& b, double m, double w)
 {
     const ValuesPanel& p = t_.values;
     auto columns = [&](const QString& name, const PanelRow& row, const QString& tenK, const QString& ratio) {
-        b.printAt(m - 3.5 * w, 2 * w, Justify::Right, name);
-        b.printAt(m - 1.5 * w, w, Justify::Right, row.left);
-        b.printAt(m - 0.5 * w, w, Justify::Center, row.caption);
-        b.printAt(m + 0.5 * w, w, Justify::Left, row.right);
-        b.printAt(m + 1.5 * w, 0.6 * w, Justify::Right, tenK);
-        b.printAt(m + 2.1 * w, 0.6 * w, Justify::Right, ratio);
+        cell(b, m - 3.5 * w, 2 * w, Justify::Right, name);
+        cell(b, m - 1.5 * w, w, Justify::Right, row.left);
+        cell(b, m - 0.5 * w, w, Justify::Center, row.caption);
+        cell(b, m + 0.5 * w, w, Justify::Left, row.right);
+        cell(b, m + 1.5 * w, 0.6 * w, Justify::Right, tenK);
+        cell(b, m + 2.1 * w, 0.6 * w, Justify::Right, ratio);
         b.lineFeed();
     };
     columns(p.row1Name.isEmpty() ? p.tenKCaption : p.row1Name, p.row[0], p.tenK1, p.ratio1);
@@ -164,24 +178,24 @@ void GraphPageLayout::printInvestment(PageBuilder& b, double m, double w)
     // The captions start at their columns; their boxes reach at least a
     // figure's width so that a centimetre's column does not cut them short.
     const double capW = std::max(unit, w);
-    b.printAt(aX, 2 * w, Justify::Left, s.portfolio);
+    cell(b, aX, 2 * w, Justify::Left, s.portfolio);
     if (!s.hasTransactions) {
         b.lineFeed(2);
-        b.printAt(bX, 2 * w, Justify::Right, noTransactionsPrintText());
+        cell(b, bX, 2 * w, Justify::Right, noTransactionsPrintText());
         b.lineFeed();
         return;
     }
-    b.printAt(dX, w, Justify::Right, s.shares);
-    b.printAt(eX, capW, Justify::Left, QStringLiteral("Shares"));
+    cell(b, dX, w, Justify::Right, s.shares);
+    cell(b, eX, capW, Justify::Left, QStringLiteral("Shares"));
     b.lineFeed();
-    b.printAt(bX, 2 * w, Justify::Right, s.asOf);
-    b.printAt(dX, w, Justify::Right, s.value);
-    b.printAt(eX, capW, Justify::Left, QStringLiteral("Value"));
+    cell(b, bX, 2 * w, Justify::Right, s.asOf);
+    cell(b, dX, w, Justify::Right, s.value);
+    cell(b, eX, capW, Justify::Left, QStringLiteral("Value"));
     b.lineFeed();
-    b.printAt(bX, 2 * w, Justify::Right, s.netAdditions);
-    b.printAt(cX, capW, Justify::Left, QStringLiteral("Net Additions"));
-    b.printAt(dX, w, Justify::Right, s.gain);
-    b.printAt(eX, capW, Justify::Left, QStringLiteral("Gain"));
+    cell(b, bX, 2 * w, Justify::Right, s.netAdditions);
+    cell(b, cX, capW, Justify::Left, QStringLiteral("Net Additions"));
+    cell(b, dX, w, Justify::Right, s.gain);
+    cell(b, eX, capW, Justify::Left, QStringLiteral("Gain"));
     b.lineFeed();
 }
 

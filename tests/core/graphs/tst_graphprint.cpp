@@ -3,7 +3,7 @@
 // stored at once, a Cancel that forgets what the dialog showed, size labels in
 // the wrong unit, a black-and-white picture that keeps a colour (or loses the
 // tic colours), and a page whose picture or panel lines stand in the wrong
-// place, overlap, or show the wrong texts.
+// place, overlap (a figure touching its caption), or show the wrong texts.
 #include "core/graphs/GraphPrint.h"
 
 #include <QtTest>
@@ -41,6 +41,16 @@ GraphPageTexts valuesTexts(int rows)
         p.ratio3 = QStringLiteral("5.00%");
     }
     return t;
+}
+
+// Margins of 1 inch at top and bottom, 0.5 left and 1.5 right, in the unit.
+GraphPrintChoice letterChoice(int unit)
+{
+    const double k = unit == 1 ? 2.54 : 1.0;
+    GraphPrintChoice c;
+    c.unit = unit;
+    c.margins = {1.0 * k, 0.5 * k, 1.0 * k, 1.5 * k};
+    return c;
 }
 
 report::Page layOut(const GraphPageLayout& layout)
@@ -197,9 +207,7 @@ void TestGraphPrint::pictureRect()
     QFETCH(bool, noLabels);
     QFETCH(double, height);
     const double k = unit == 1 ? 2.54 : 1.0;
-    GraphPrintChoice c;
-    c.unit = unit;
-    c.margins = {1.0 * k, 0.5 * k, 1.0 * k, 1.5 * k};
+    GraphPrintChoice c = letterChoice(unit);
     c.noLabels = noLabels;
     const GraphPageLayout layout(c, PageSize{8.5 * k, 11.0 * k}, valuesTexts(rows), kPicture, 1.2);
     const report::Page page = layOut(layout);
@@ -223,8 +231,7 @@ void TestGraphPrint::valuesLines_data()
 void TestGraphPrint::valuesLines()
 {
     QFETCH(int, rows);
-    GraphPrintChoice c;
-    c.margins = {1.0, 0.5, 1.0, 1.5};  // middle between the side margins: 3.75
+    const GraphPrintChoice c = letterChoice(0);  // middle between the side margins: 3.75
     const double w = 1.0;
     const GraphPageTexts t = valuesTexts(rows);
     const report::Page page = layOut(GraphPageLayout(c, PageSize{8.5, 11.0}, t, kPicture, w));
@@ -267,8 +274,9 @@ void TestGraphPrint::valuesLines()
         const report::TextItem* item = find(page, e.text);
         QVERIFY2(item, qPrintable(e.text));
         QCOMPARE(item->line, e.line);
-        QVERIFY2(std::abs(item->x - e.x) < 1e-9, qPrintable(e.text));
-        QVERIFY2(std::abs(item->width - e.width) < 1e-9, qPrintable(e.text));
+        // Each text keeps 0.05 inch free on both sides of its column.
+        QVERIFY2(std::abs(item->x - (e.x + 0.05)) < 1e-9, qPrintable(e.text));
+        QVERIFY2(std::abs(item->width - (e.width - 0.1)) < 1e-9, qPrintable(e.text));
         QVERIFY(item->justify == e.justify);
     }
     // Nothing past the panel's last row.
@@ -292,9 +300,7 @@ void TestGraphPrint::investmentLines()
     QFETCH(bool, hasTransactions);
     QFETCH(int, unit);
     const double k = unit == 1 ? 2.54 : 1.0;
-    GraphPrintChoice c;
-    c.unit = unit;
-    c.margins = {1.0 * k, 0.5 * k, 1.0 * k, 1.5 * k};
+    const GraphPrintChoice c = letterChoice(unit);
     GraphPageTexts t = valuesTexts(3);
     t.investmentPage = true;
     InvestmentStatus& s = t.investment;
@@ -318,12 +324,12 @@ void TestGraphPrint::investmentLines()
     const report::TextItem* pf = find(page, s.portfolio);
     QVERIFY(pf);
     QCOMPARE(pf->line, l1 + 1);
-    QVERIFY(std::abs(pf->x - (m - 2.5 * w)) < 1e-9 && pf->justify == Justify::Left);
+    QVERIFY(std::abs(pf->x - (m - 2.5 * w + 0.05)) < 1e-9 && pf->justify == Justify::Left);
     if (!hasTransactions) {
         const report::TextItem* none = find(page, QStringLiteral("No Transactions Entered."));
         QVERIFY(none);
         QCOMPARE(none->line, l1 + 3);
-        QVERIFY(std::abs(none->x - (m - 1.5 * w)) < 1e-9 && none->justify == Justify::Right);
+        QVERIFY(std::abs(none->x - (m - 1.5 * w + 0.05)) < 1e-9 && none->justify == Justify::Right);
         for (const char* caption : {"Shares", "Value", "Net Additions", "Gain"})
             QVERIFY(!find(page, QString::fromLatin1(caption)));
         return;
@@ -349,11 +355,11 @@ void TestGraphPrint::investmentLines()
         const report::TextItem* item = find(page, e.text);
         QVERIFY2(item, qPrintable(e.text));
         QCOMPARE(item->line, e.line);
-        QVERIFY2(std::abs(item->x - e.x) < 1e-9, qPrintable(e.text));
+        QVERIFY2(std::abs(item->x - (e.x + 0.05)) < 1e-9, qPrintable(e.text));
         QVERIFY(item->justify == e.justify);
     }
     // A caption is never cut shorter than a figure's width.
-    QVERIFY(find(page, QStringLiteral("Net Additions"))->width >= w - 1e-9);
+    QVERIFY(find(page, QStringLiteral("Net Additions"))->width >= w - 0.1 - 1e-9);
 }
 
 void TestGraphPrint::noBottomLabels()
