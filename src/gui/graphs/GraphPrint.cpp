@@ -177,6 +177,7 @@ void TfrmGraphPrint::refreshPrinter()
         lblSelectedPrinter->setText(report::noPrintersText());
         OvcNumericFieldCopies->setEnabled(false);
         btnOK->setEnabled(false);
+        btnPrinterSetup->setEnabled(false);
         return;
     }
     const QString name = cbxPrinter->currentText();
@@ -190,6 +191,7 @@ void TfrmGraphPrint::refreshPrinter()
     lblSelectedPrinter->setText(graphs::graphPrinterLine(name, port, orientation()));
     OvcNumericFieldCopies->setEnabled(true);
     btnOK->setEnabled(true);
+    btnPrinterSetup->setEnabled(true);
 }
 
 graphs::GraphPrintChoice TfrmGraphPrint::choice() const
@@ -264,7 +266,8 @@ void TfrmGraphPrint::defaultMarginsClick()
 
 bool TfrmGraphPrint::btnPrinterSetupClick()
 {
-    if (!TfrmPrint::instance().btnPrinterSetupClick())
+    // Without a chosen printer there is nothing to set up.
+    if (cbxPrinter->currentIndex() < 0 || !TfrmPrint::instance().btnPrinterSetupClick())
         return false;
     refreshPrinter();
     defaultMarginsClick();

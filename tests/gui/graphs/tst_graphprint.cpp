@@ -252,11 +252,11 @@ void TestGraphPrintWindow::printToPdf()
         return s.filePath(QStringLiteral("graph.pdf"));
     };
     QString lineBefore, lineAfter;
-    bool copiesBefore = true;
+    bool usableBefore = true;
     answerNextModal<TfrmGraphPrint>([&](TfrmGraphPrint* d) {
         d->cbxPrinter->setCurrentIndex(-1);
         lineBefore = d->lblSelectedPrinter->text();
-        copiesBefore = d->OvcNumericFieldCopies->isEnabled();
+        usableBefore = d->OvcNumericFieldCopies->isEnabled() || d->btnOK->isEnabled() || d->btnPrinterSetup->isEnabled();
         d->cbxPrinter->setCurrentIndex(d->cbxPrinter->findText(TfrmPrint::pdfFileEntry()));
         lineAfter = d->lblSelectedPrinter->text();
         d->OvcNumericFieldCopies->setValue(2);
@@ -264,7 +264,7 @@ void TestGraphPrintWindow::printToPdf()
     });
     w.mmPrint->trigger();
     QCOMPARE(lineBefore, QStringLiteral("No printers installed!"));
-    QVERIFY(!copiesBefore);
+    QVERIFY(!usableBefore);
     QVERIFY(lineAfter.startsWith(QStringLiteral("PDF file on FILE:,  ")));
     // The printer is the reports' one too.
     QVERIFY(shared.printsToPdf());
