@@ -1,6 +1,7 @@
 #include "print/PagePainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -43,7 +44,22 @@ int alignment(report::Justify j)
     return Qt::AlignLeft;
 }
 
+// The font of a text as painted: its size in units of 1/720 inch.
+QFont paintFont(const report::FontSlot& slot, bool bold, bool italic)
+{
+    QFont font(slot.family);
+    font.setPixelSize(std::max(1, int(std::lround(slot.pointSize * kUnits / 72.0))));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
 }  // namespace
+
+double textWidthInches(const report::FontSlot& font, bool bold, const QString& text)
+{
+    return QFontMetricsF(paintFont(font, bold, false)).horizontalAdvance(text) / kUnits;
+}
 
 QRectF textBoxInches(const report::TextItem& text, const PageSetup& setup)
 {
@@ -61,11 +77,7 @@ void paintPage(QPainter& painter, const Page& page, const PageSetup& setup, cons
     painter.scale(scale, scale);
     painter.setPen(Qt::black);
     for (const report::TextItem& t : page.texts) {
-        QFont font(t.font.family);
-        font.setPixelSize(std::max(1, int(std::lround(t.font.pointSize * kUnits / 72.0))));
-        font.setBold(t.bold);
-        font.setItalic(t.italic);
-        painter.setFont(font);
+        painter.setFont(paintFont(t.font, t.bold, t.italic));
         const QRectF box = textBoxInches(t, setup);
         const QRectF r(box.x() * kUnits, box.y() * kUnits, box.width() * kUnits, box.height() * kUnits);
         // Cut at the box's edges like the text file: a right-justified text keeps

@@ -20,6 +20,10 @@ namespace orv::print {
 // painter's coordinates (its width is the page width of `setup`).
 void paintPage(QPainter& painter, const report::Page& page, const report::PageSetup& setup, const QRectF& paper);
 
+// The width, in inches, of a text painted in a font slot's font (a layout that
+// places columns by the width of a sample text asks here).
+double textWidthInches(const report::FontSlot& font, bool bold, const QString& text);
+
 // The rectangle of a text's box on the sheet, in inches (tests and rulers).
 QRectF textBoxInches(const report::TextItem& text, const report::PageSetup& setup);
 

@@ -10,6 +10,9 @@
 #include "gui/base/MessageDlg.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/graphs/GraphDialogs.h"
+#include "gui/graphs/GraphPrint.h"
+#include "gui/reports/ReportPrint.h"
+#include "print/PagePainter.h"
 #include "gui/select/SelectFunds.h"
 
 #include <qcustomplot.h>
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -47,6 +51,10 @@ QLabel* panelLabel(QWidget* parent, const QString& name, Qt::Alignment align)
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
 }
+
+// The values panel's height with 3 and with 4 rows.
+constexpr int kPanelHeight3 = 68;
+constexpr int kPanelHeight4 = 84;
 
 QLabel* readout(QWidget* parent, const QString& name)
 {
@@ -118,6 +126,12 @@ TfrmGraphs::TfrmGraphs(int mlID, QWidget* parent) : QDialog(parent)
     qApp->installEventFilter(this);
 
     viewTx_ = std::make_unique<TfrmGrViewTx>(this);
+    // The page goes through the report-output layer: its temporary file, the
+    // preview and the printer (or PDF file) of the Print dialog.
+    ReportPrint::Options po;
+    po.tempFileName = graphs::graphReportFileName();
+    po.jobTitle = graphs::printGraphJobTitle();
+    print_ = std::make_unique<ReportPrint>(this, po, report::PageSetup{}, [this](bool) { return graphPage(); });
     const graphs::GraphRunState& r = graphs::runState();
     ticsShown_ = r.page == 2;
     pnlValues->setCurrentIndex(r.page == 2 ? 1 : 0);
@@ -208,11 +222,6 @@ void TfrmGraphs::buildMenus()
         add(mai, QStringLiteral("mmMovAveForMostRecentDate"), QStringLiteral("For Most Recent Date"), "Ctrl+M");
     mmMovAveForRightDateLine =
         add(mai, QStringLiteral("mmMovAveForRightDateLine"), QStringLiteral("For Right Date Line"), "Ctrl+Shift+M");
-    // The indicator reports and the printed page are windows of their own, not
-    // built yet: their commands stay unavailable.
-    for (QAction* a : {mmPrinterSetup,
-                       mmPrintPreview, mmPrint})
-        a->setEnabled(false);
     connect(mmPerformancesBetweenDates, &QAction::triggered, this, [this] { openPerformanceReport(false, false); });
     connect(mmMPPForMostRecentDate, &QAction::triggered, this, [this] { openPerformanceReport(true, false); });
     connect(mmMPPForRightDateLine, &QAction::triggered, this, [this] { openPerformanceReport(true, true); });
@@ -220,6 +229,9 @@ void TfrmGraphs::buildMenus()
     connect(mmExit, &QAction::triggered, this, &QDialog::reject);
     connect(mmSaveAsBitmap, &QAction::triggered, this, [this] { saveAs(true); });
     connect(mmSaveAsMetafile, &QAction::triggered, this, [this] { saveAs(false); });
+    connect(mmPrinterSetup, &QAction::triggered, this, &TfrmGraphs::printerSetupGraph);
+    connect(mmPrintPreview, &QAction::triggered, this, &TfrmGraphs::printPreviewGraph);
+    connect(mmPrint, &QAction::triggered, this, &TfrmGraphs::printGraph);
     connect(mmMovingAverageLengths, &QAction::triggered, this, &TfrmGraphs::editMovingAverages);
     connect(mmChooseComparisonFund, &QAction::triggered, this, [this] { chooseComparison(false); });
     connect(mmChooseBenchmark, &QAction::triggered, this, &TfrmGraphs::chooseBenchmark);
@@ -455,7 +467,12 @@ void TfrmGraphs::refreshValues()
         lblCaption[std::size_t(r)]->setText(on ? row.caption : QString());
         lblRight[std::size_t(r)]->setText(on ? row.right : QString());
         lblName[std::size_t(r)]->clear();
+        // A row the view does not use takes no room in the panel.
+        for (QLabel* l : {lblName[std::size_t(r)], lblLeft[std::size_t(r)], lblCaption[std::size_t(r)],
+                          lblRight[std::size_t(r)]})
+            l->setVisible(on);
     }
+    pnlValues->setFixedHeight(panel_.rows == 4 ? kPanelHeight4 : kPanelHeight3);
     lblName[0]->setText(panel_.row1Name.isEmpty() ? panel_.tenKCaption : panel_.row1Name);
     lblName[2]->setText(panel_.row3Name);
     lbl1RtTenK->setText(panel_.tenK1);
@@ -857,6 +874,98 @@ void TfrmGraphs::editOptions()
     TfrmGraphOptions d(this);
     connect(&d, &TfrmGraphOptions::applied, this, [this] { rebuild(); });
     d.exec();
+}
+
+// ---- Printing ---------------------------------------------------------------------
+
+double TfrmGraphs::heightPerWidth() const
+{
+    if (chartORV->width() <= 0)
+        return 0;
+    return double(chartORV->height() + pnlValues->height()) / chartORV->width();
+}
+
+QString TfrmGraphs::graphReportPath() const { return print_->tempPath(); }
+
+QByteArray TfrmGraphs::printedPicture(const graphs::GraphPrintChoice& c, double heightPerWidth)
+{
+    const GraphOptionsRecord saved = appState().Config.GraphOptions;
+    chart_->setCrosshair(QPointF(-1, -1), false);
+    chart_->setLineStyle(chart::LineStyle::Plain);
+    chart_->applyOptions(m_, c.blackWhite ? graphs::blackWhiteOptions(saved) : saved);
+    chart_->setDateLines(m_.lines, !c.noLabels);
+    // The chart as wide as on screen, in the shape of its place on the page, at
+    // twice the screen's resolution.
+    const int w = std::max(1, chartORV->width());
+    const int h = heightPerWidth > 0 ? std::max(1, int(std::lround(w * heightPerWidth))) : chartORV->height();
+    const QPixmap pm = chartORV->toPixmap(w, h, 2.0);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    pm.save(&buf, "PNG");
+    // The window's chart as it was.
+    chart_->setLineStyle(chart::LineStyle::OverBackWall);
+    chart_->applyOptions(m_, saved);
+    chart_->setDateLines(m_.lines);
+    chartORV->replot();
+    return png;
+}
+
+std::unique_ptr<report::LayoutEvents> TfrmGraphs::graphPage()
+{
+    if (!printDialog_)
+        return nullptr;
+    const graphs::GraphPrintChoice c = printDialog_->choice();
+    const graphs::PageSize page = printDialog_->pageSize();
+    graphs::GraphPageTexts texts{pnlValues->currentIndex() == 1, panel_, inv_};
+    using Layout = graphs::GraphPageLayout;
+    const Layout::Rect r = Layout(c, page, texts, {}, 0).pictureRect();
+    QByteArray picture = printedPicture(c, r.width > 0 ? r.height / r.width : 0);
+    const double sample = print::textWidthInches(Layout::textFont(), true, Layout::sampleText());
+    return std::make_unique<Layout>(c, page, std::move(texts), std::move(picture), sample);
+}
+
+void TfrmGraphs::printGraph()
+{
+    TfrmGraphPrint d(heightPerWidth(), this);
+    d.exec();
+    printDialog_ = &d;
+    print_->setPageSetup(graphs::graphPageSetup(d.choice(), d.pageSize()));
+    switch (d.outcome()) {
+    case TfrmGraphPrint::Outcome::Preview:
+        print_->invalidate();
+        print_->printPreview();
+        break;
+    case TfrmGraphPrint::Outcome::Print:
+        print_->invalidate();
+        print_->printCopies(d.choice().copies);
+        break;
+    case TfrmGraphPrint::Outcome::None:
+        break;
+    }
+    printDialog_ = nullptr;
+    chartORV->replot();
+}
+
+void TfrmGraphs::printPreviewGraph()
+{
+    TfrmGraphPrint d(heightPerWidth(), this);
+    d.prepare();
+    printDialog_ = &d;
+    print_->setPageSetup(graphs::graphPageSetup(d.choice(), d.pageSize()));
+    print_->invalidate();
+    print_->printPreview();
+    printDialog_ = nullptr;
+    chartORV->replot();
+}
+
+void TfrmGraphs::printerSetupGraph()
+{
+    TfrmGraphPrint d(heightPerWidth(), this);
+    d.prepare();
+    d.btnPrinterSetupClick();
+    print_->invalidate();
+    chartORV->replot();
 }
 
 }  // namespace orv

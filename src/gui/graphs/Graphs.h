@@ -7,6 +7,7 @@
 
 #include "chart/GraphChart.h"
 #include "core/graphs/GraphModel.h"
+#include "core/graphs/GraphPrint.h"
 #include "core/graphs/GraphValues.h"
 
 #include <QDialog>
@@ -28,6 +29,8 @@ class QToolBar;
 
 namespace orv {
 
+class ReportPrint;
+class TfrmGraphPrint;
 class TfrmGrViewTx;
 
 class TfrmGraphs : public QDialog {
@@ -102,6 +105,12 @@ public:
     void openMovAveIndicator(bool rightDateLine);
     void openVolatility();
 
+    // The printed page's shape on screen: (chart height + values panel height)
+    // / chart width.
+    double heightPerWidth() const;
+    // The temporary file of the laid-out page.
+    QString graphReportPath() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -129,6 +138,15 @@ private:
     // The Multiple Periods Performances report (at the last price or at the right
     // date line) or the Performances Between Dates report.
     void openPerformanceReport(bool multiplePeriods, bool atRightLine);
+    void printGraph();
+    void printPreviewGraph();
+    void printerSetupGraph();
+    // Lays the page out for the dialog's choices (ReportPrint's layout).
+    std::unique_ptr<report::LayoutEvents> graphPage();
+    // The chart as printed: plain date lines, no crosshair, in black and white
+    // when asked, without date lines under "No Bottom Labels"; the window's
+    // chart is restored afterwards. PNG bytes of the given shape.
+    QByteArray printedPicture(const graphs::GraphPrintChoice& c, double heightPerWidth);
     std::optional<int> pickIssue(bool benchmark);
     graphs::IssueData issueForView(int mlID) const;
 
@@ -137,6 +155,8 @@ private:
     graphs::InvestmentStatus inv_;
     std::unique_ptr<chart::GraphChart> chart_;
     std::unique_ptr<TfrmGrViewTx> viewTx_;
+    std::unique_ptr<ReportPrint> print_;
+    TfrmGraphPrint* printDialog_ = nullptr;  // the dialog a page is laid out for
     QActionGroup* viewGroup_ = nullptr;
     QMenuBar* menuBarWidget_ = nullptr;
     bool empty_ = false;

@@ -95,7 +95,7 @@ void ReportPrint::printPreview()
     pv.printFile = nullptr;  // the window may close before the next preview
 }
 
-void ReportPrint::printOnce()
+void ReportPrint::printOnce(int copies)
 {
     TfrmPrint& dlg = TfrmPrint::instance();
     auto loaded = report::loadPages(tempPath());
@@ -114,7 +114,7 @@ void ReportPrint::printOnce()
         return;
     }
     // Copies are separate runs; the printer's own copy count stays as it is.
-    for (int copy = 0; copy < dlg.copies(); ++copy) {
+    for (int copy = 0; copy < copies; ++copy) {
         if (Status st = print::printPages(dlg.printer(), f.setup, f.pages, options_.jobTitle); !st) {
             MessageDlgCtr(st.message());
             return;
@@ -137,7 +137,7 @@ void ReportPrint::print()
     case TfrmPrint::Outcome::Print:
         dlg.preparePrinter(options_.landscape);
         if ((options_.reuseFile && !multiple && QFile::exists(tempPath())) || layOut(multiple))
-            printOnce();
+            printOnce(dlg.copies());
         if (multiple)
             invalidate();  // the file holds several portfolios, not the window's
         break;
@@ -158,6 +158,13 @@ void ReportPrint::print()
     dlg.chkboxMultiplePfs->setChecked(false);
     if (multiple && afterMultiple)
         afterMultiple();
+}
+
+void ReportPrint::printCopies(int copies)
+{
+    TfrmPrint::instance().preparePrinter(options_.landscape);
+    if (layOut(false))
+        printOnce(copies);
 }
 
 std::vector<PortfolioRec> markPortfoliosForJob(QWidget* window, const std::function<bool()>& choose)

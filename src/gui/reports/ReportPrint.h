@@ -44,6 +44,11 @@ public:
     void printerSetup();
     void printPreview();
     void print();
+    // Lays the report out anew and prints it `copies` times on the printer the
+    // Print dialog holds (a window with a print dialog of its own).
+    void printCopies(int copies);
+    // The page the next layout is made for.
+    void setPageSetup(const report::PageSetup& setup) { setup_ = setup; }
 
     // After a several-portfolio job: the window makes its portfolio active
     // again and recomputes.
@@ -56,7 +61,7 @@ public:
 
 private:
     bool layOut(bool multiple);
-    void printOnce();
+    void printOnce(int copies);
 
     QWidget* window_;
     Options options_;

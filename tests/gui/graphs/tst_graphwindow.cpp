@@ -1,7 +1,8 @@
 // Guards the graph window: Graphs > Selected Issue on a blank cell or an issue
 // without prices, panel labels that differ from the core's figures, keys and
 // clicks that do not move the date lines as the user expects, zoom that does not
-// reach the chart, view choices whose menu checks and speed buttons disagree
+// reach the chart, a values panel not as high as its rows need, view choices
+// whose menu checks and speed buttons disagree
 // (also after a chooser left without a choice), the refusal of relative strength
 // for a linear type, pictures not written, and the option and date dialogs
 // storing what they show.
@@ -169,6 +170,13 @@ void TestGraphWindow::viewsAndChoosers()
     QVERIFY(w.mm2ndMovingAverage->isChecked() && w.sbtn2ndMovAve->isChecked());
     QCOMPARE(w.chartORV->legend->itemCount(), 3);
     QCOMPARE(w.lblCaption[3]->text(), QStringLiteral("2nd Ave"));
+    // The values panel: 4 rows at 84 pixels, 3 rows at 68 (and its unused row hidden).
+    QCOMPARE(w.pnlValues->height(), 84);
+    QVERIFY(w.lblLeft[3]->isVisible());
+    w.mm2ndMovingAverage->trigger();
+    QCOMPARE(w.pnlValues->height(), 68);
+    QVERIFY(!w.lblLeft[3]->isVisible() && w.lblLeft[2]->isVisible());
+    w.mm2ndMovingAverage->trigger();
 
     // The comparison chooser left without a choice: back to the default view, no button down.
     w.chooseIssue = [](bool) { return std::optional<int>(); };
