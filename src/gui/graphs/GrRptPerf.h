@@ -49,8 +49,6 @@ protected:
     void computeBenchmark() override;
     int rowCount() const override { return int(report_.rows.size()); }
     void sortBy(int column, bool ascending) override { report_.sort(column, !ascending); }
-    // A relisting replaces the rows before the grid is reset: rows past the
-    // new count read as empty until then.
     QStringList cells(int row) const override { return report_.cells(row); }
     QStringList benchmarkCells() const override { return report_.benchmarkCells(); }
     int sortColumn() const override { return report_.sortColumn; }
