@@ -62,7 +62,7 @@ T need(Result<T> r, const QString& what)
     return r.value();
 }
 
-// A random source fully defined by the seed (mt19937 is specified bit for bit;
+// A random source fully defined by the seed (the C++ standard fixes mt19937 bit for bit;
 // the transforms below are our own, so the output does not depend on the library).
 class Rng {
 public:

@@ -51,7 +51,7 @@ QAction* annualizedCommand(IndicatorReportWindow* w)
 // ---- Both reports -----------------------------------------------------------------------------
 
 template <class Report>
-PerfReportBase<Report>::PerfReportBase(const Spec& spec, QWidget* parent) : IndicatorReportWindow(spec, parent)
+PerfReportBase<Report>::PerfReportBase(const Setup& setup, QWidget* parent) : IndicatorReportWindow(setup, parent)
 {
     if (ORVDataModule* dm = dataModule())
         reader_ = std::make_unique<indicators::PriceReader>(*dm);
@@ -93,9 +93,9 @@ template class PerfReportBase<graphs::PerfReport>;
 
 namespace {
 
-IndicatorReportWindow::Spec mppSpec()
+IndicatorReportWindow::Setup mppSetup()
 {
-    IndicatorReportWindow::Spec s;
+    IndicatorReportWindow::Setup s;
     s.objectName = QStringLiteral("frmGrRptMPP");
     s.caption = QStringLiteral("Multiple Periods Performances Report");
     s.width = kMPPWidth;
@@ -114,7 +114,7 @@ IndicatorReportWindow::Spec mppSpec()
 }  // namespace
 
 TfrmGrRptMPP::TfrmGrRptMPP(const PerfReportInputs& in, QWidget* parent)
-    : PerfReportBase(mppSpec(), parent), in_(in)
+    : PerfReportBase(mppSetup(), parent), in_(in)
 {
     report_.T = in.T;
     report_.dateFormat = in.dateFormat;
@@ -218,9 +218,9 @@ void TfrmGrRptMPP::editCoefs(bool weights)
 
 namespace {
 
-IndicatorReportWindow::Spec perfSpec()
+IndicatorReportWindow::Setup perfSetup()
 {
-    IndicatorReportWindow::Spec s;
+    IndicatorReportWindow::Setup s;
     s.objectName = QStringLiteral("frmGrRptPerf");
     s.caption = QStringLiteral("Performances Between Dates");
     s.width = kPerfWidth;
@@ -238,7 +238,7 @@ IndicatorReportWindow::Spec perfSpec()
 
 }  // namespace
 
-TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : PerfReportBase(perfSpec(), parent)
+TfrmGrRptPerf::TfrmGrRptPerf(const PerfReportInputs& in, QWidget* parent) : PerfReportBase(perfSetup(), parent)
 {
     report_.L = in.left;
     report_.R = in.right;

@@ -42,7 +42,7 @@ public:
     const Report& report() const { return report_; }
 
 protected:
-    PerfReportBase(const Spec& spec, QWidget* parent);
+    PerfReportBase(const Setup& setup, QWidget* parent);
 
     Status relist(int column) override;
     bool compute(Progress& progress) override;

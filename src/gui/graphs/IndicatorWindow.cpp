@@ -32,19 +32,19 @@
 
 namespace orv {
 
-IndicatorReportWindow::IndicatorReportWindow(const Spec& spec, QWidget* parent) : ReportDialog(parent), spec_(spec)
+IndicatorReportWindow::IndicatorReportWindow(const Setup& setup, QWidget* parent) : ReportDialog(parent), setup_(setup)
 {
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
     setModal(true);
-    buildWindow(spec);
+    buildWindow(setup);
 }
 
 IndicatorReportWindow::~IndicatorReportWindow() = default;
 
 ORVDataModule* IndicatorReportWindow::dataModule() const { return session::dataModule(); }
 
-void IndicatorReportWindow::buildWindow(const Spec& spec)
+void IndicatorReportWindow::buildWindow(const Setup& setup)
 {
     auto* menu = new QMenuBar(this);
     toolBar = new QToolBar(this);
@@ -86,8 +86,8 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     topRow_->addWidget(cboxColumn);
 
     // The header grid: the headings, then the benchmark row.
-    headerModel_ = new ReportCellsModel(spec.headings, this);
-    headerModel_->setLeftColumns(spec.leftColumns);
+    headerModel_ = new ReportCellsModel(setup.headings, this);
+    headerModel_->setLeftColumns(setup.leftColumns);
     OvcTableHeader = reportwin::reportGrid(this, QStringLiteral("OvcTableHeader"), headerModel_);
     OvcTableHeader->horizontalHeader()->hide();
     OvcTableHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -95,9 +95,9 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     OvcTableHeader->setFocusPolicy(Qt::NoFocus);
     OvcTableHeader->setSelectionMode(QAbstractItemView::NoSelection);
 
-    listModel_ = new ReportCellsModel(spec.headings, this);
-    listModel_->setLeftColumns(spec.leftColumns);
-    listGrid = reportwin::reportGrid(this, spec.listName, listModel_);
+    listModel_ = new ReportCellsModel(setup.headings, this);
+    listModel_->setLeftColumns(setup.leftColumns);
+    listGrid = reportwin::reportGrid(this, setup.listName, listModel_);
     listGrid->horizontalHeader()->hide();
     listGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     listGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -111,10 +111,10 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
         g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     }
     int total = 0;
-    for (int c = 0; c < int(spec.columnWidths.size()); ++c) {
-        OvcTableHeader->setColumnWidth(c, spec.columnWidths[size_t(c)]);
-        listGrid->setColumnWidth(c, spec.columnWidths[size_t(c)]);
-        total += spec.columnWidths[size_t(c)];
+    for (int c = 0; c < int(setup.columnWidths.size()); ++c) {
+        OvcTableHeader->setColumnWidth(c, setup.columnWidths[size_t(c)]);
+        listGrid->setColumnWidth(c, setup.columnWidths[size_t(c)]);
+        total += setup.columnWidths[size_t(c)];
     }
     const int rowHeight = listGrid->verticalHeader()->defaultSectionSize();
     OvcTableHeader->setFixedHeight(2 * rowHeight + 2 * OvcTableHeader->frameWidth());
@@ -135,12 +135,12 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
 
     statusBar = new QStatusBar(this);
     statusBar->setSizeGripEnabled(false);
-    for (int i = 0; i < spec.statusPanels; ++i) {
+    for (int i = 0; i < setup.statusPanels; ++i) {
         auto* p = new QLabel(statusBar);
         p->setTextFormat(Qt::PlainText);
         p->setObjectName(QStringLiteral("stbPanel%1").arg(i));
         panels.push_back(p);
-        statusBar->addWidget(p, i + 1 == spec.statusPanels ? 1 : 0);
+        statusBar->addWidget(p, i + 1 == setup.statusPanels ? 1 : 0);
     }
 
     auto* lay = new QVBoxLayout(this);
@@ -153,10 +153,10 @@ void IndicatorReportWindow::buildWindow(const Spec& spec)
     lay->addWidget(listGrid, 1, Qt::AlignLeft);
     lay->addLayout(averageRow_);
     lay->addWidget(statusBar);
-    reportwin::fixWidth(this, spec.width, spec.height);
+    reportwin::fixWidth(this, setup.width, setup.height);
 
-    print_ = std::make_unique<ReportPrint>(this, ReportPrint::Options{spec.tempFileName, spec.jobTitle, false, true, false},
-                                          spec.pageSetup,
+    print_ = std::make_unique<ReportPrint>(this, ReportPrint::Options{setup.tempFileName, setup.jobTitle, false, true, false},
+                                          setup.pageSetup,
                                           [this](bool) -> std::unique_ptr<report::LayoutEvents> { return layout(); });
     print_->statusRows = [this] { return rowCount(); };
 
@@ -211,7 +211,7 @@ void IndicatorReportWindow::setPanel(int panel, const QString& text)
 bool IndicatorReportWindow::recompute()
 {
     TfrmReportStatus& rs = frmReportStatus();
-    rs.start(spec_.statusCaption, rowCount());
+    rs.start(setup_.statusCaption, rowCount());
     GuiProgress progress(rs);
     const bool done = compute(progress);
     rs.close();

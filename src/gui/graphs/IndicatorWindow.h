@@ -7,7 +7,7 @@
 // Funds dialog, the report status window whose Cancel closes the report, and
 // the printout, preview and text file through the shared report output.
 //
-// A report derives from it, gives its headings and widths in Spec, and
+// A report derives from it, gives its headings and widths in Setup, and
 // implements the hooks: relisting for a column, computing (with progress),
 // the benchmark row, sorting by a column, the cells, and its page layout.
 
@@ -41,7 +41,7 @@ class ReportPrint;
 class IndicatorReportWindow : public ReportDialog {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Setup {
         QString objectName;      // "frmMovAveIndicator": also its ORV.ini section
         QString caption;         // "Moving Average Indicator"
         int width = 605;         // fixed; the height can change
@@ -57,7 +57,7 @@ public:
         QString listName;        // object name of the list grid ("OvcTableMovAveInd")
     };
 
-    IndicatorReportWindow(const Spec& spec, QWidget* parent = nullptr);
+    IndicatorReportWindow(const Setup& setup, QWidget* parent = nullptr);
     ~IndicatorReportWindow() override;
 
     QToolBar* toolBar = nullptr;
@@ -117,9 +117,9 @@ protected:
     virtual std::optional<Message> afterColumnChoice() { return std::nullopt; }
     // A heading cell of the header grid was clicked.
     virtual void headingClicked(int column) { Q_UNUSED(column); }
-    // The headings of the header grid: the Spec's, unless the report's settings
+    // The headings of the header grid: the Setup's, unless the report's settings
     // change them.
-    virtual QStringList headings() const { return spec_.headings; }
+    virtual QStringList headings() const { return setup_.headings; }
 
     // ---- What the frame gives --------------------------------------------------
     ORVDataModule* dataModule() const;
@@ -139,9 +139,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildWindow(const Spec& spec);
+    void buildWindow(const Setup& setup);
 
-    Spec spec_;
+    Setup setup_;
     ReportCellsModel* listModel_ = nullptr;
     ReportCellsModel* headerModel_ = nullptr;
     QHBoxLayout* averageRow_ = nullptr;

@@ -16,9 +16,9 @@ using indicators::MovAveLayout;
 using indicators::MovAveReport;
 
 namespace {
-IndicatorReportWindow::Spec movAveSpec()
+IndicatorReportWindow::Setup movAveSetup()
 {
-    IndicatorReportWindow::Spec s;
+    IndicatorReportWindow::Setup s;
     s.objectName = QStringLiteral("frmMovAveIndicator");
     s.caption = QStringLiteral("Moving Average Indicator");
     s.width = 605;
@@ -35,7 +35,7 @@ IndicatorReportWindow::Spec movAveSpec()
 }  // namespace
 
 TfrmMovAveIndicator::TfrmMovAveIndicator(const Inputs& inputs, QWidget* parent)
-    : IndicatorReportWindow(movAveSpec(), parent)
+    : IndicatorReportWindow(movAveSetup(), parent)
 {
     report_.settings.daily = inputs.daily;
     report_.settings.forRightDateLine = inputs.forRightDateLine;

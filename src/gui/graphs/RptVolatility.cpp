@@ -15,9 +15,9 @@ using indicators::VolLayout;
 using indicators::VolReport;
 
 namespace {
-IndicatorReportWindow::Spec volSpec()
+IndicatorReportWindow::Setup volSetup()
 {
-    IndicatorReportWindow::Spec s;
+    IndicatorReportWindow::Setup s;
     s.objectName = QStringLiteral("frmGrRptVol");
     s.caption = QStringLiteral("Volatility Between Dates");
     s.width = 495;
@@ -33,7 +33,7 @@ IndicatorReportWindow::Spec volSpec()
 }
 }  // namespace
 
-TfrmGrRptVol::TfrmGrRptVol(const Inputs& inputs, QWidget* parent) : IndicatorReportWindow(volSpec(), parent)
+TfrmGrRptVol::TfrmGrRptVol(const Inputs& inputs, QWidget* parent) : IndicatorReportWindow(volSetup(), parent)
 {
     report_.settings.left = inputs.left;
     report_.settings.right = inputs.right;

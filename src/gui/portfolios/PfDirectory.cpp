@@ -34,16 +34,16 @@ namespace orv {
 
 namespace {
 
-struct FieldSpec {
+struct FieldDef {
     const char* name;
     const char* label;
     int maxLen;
     QString PortfolioRec::*member;
 };
 
-const std::vector<FieldSpec>& fieldSpecs()
+const std::vector<FieldDef>& fieldDefs()
 {
-    static const std::vector<FieldSpec> specs{
+    static const std::vector<FieldDef> defs{
         {"ShortName", "Short Name", 12, &PortfolioRec::ShortName},
         {"LongName", "Long Name", 40, &PortfolioRec::LongName},
         {"TaxID", "Tax ID", 20, &PortfolioRec::TaxID},
@@ -62,7 +62,7 @@ const std::vector<FieldSpec>& fieldSpecs()
         {"Country", "Country", 25, &PortfolioRec::Country},
         {"PostalCode", "Postal Code", 12, &PortfolioRec::PostalCode},
     };
-    return specs;
+    return defs;
 }
 
 constexpr int kColSelected = 0;
@@ -329,7 +329,7 @@ QWidget* TfrmPfDirectory::buildEditTab()
 
     auto* g = new QGridLayout;
     int i = 0;
-    for (const FieldSpec& s : fieldSpecs()) {
+    for (const FieldDef& s : fieldDefs()) {
         auto* e = new QLineEdit(w);
         e->setObjectName(QStringLiteral("edt") + QLatin1String(s.name));
         e->setMaxLength(s.maxLen);
@@ -430,11 +430,11 @@ void TfrmPfDirectory::showRecord()
     const PortfolioRec& p = row_ >= 0 && row_ < int(rows_.size()) ? rows_[size_t(row_)] : empty;
     lblLongName->setText(p.LongName);
     for (auto it = infoValues.begin(); it != infoValues.end(); ++it)
-        for (const FieldSpec& s : fieldSpecs())
+        for (const FieldDef& s : fieldDefs())
             if (it.key() == QLatin1String(s.name))
                 it.value()->setText(p.*(s.member));
     if (state_ == EditState::Browse)
-        for (const FieldSpec& s : fieldSpecs())
+        for (const FieldDef& s : fieldDefs())
             fields.value(QLatin1String(s.name))->setText(p.*(s.member));
     updateControls();
 }
@@ -530,7 +530,7 @@ void TfrmPfDirectory::btnSaveClick()
         r = rows_[size_t(row_)];
     else
         r = PortfolioRec{};
-    for (const FieldSpec& s : fieldSpecs())
+    for (const FieldDef& s : fieldDefs())
         r.*(s.member) = fields.value(QLatin1String(s.name))->text().trimmed();
     if (state_ == EditState::Insert)
         r.PfID = 0;

@@ -28,19 +28,19 @@ namespace {
 const Day d0 = 45299;  // Monday 8 January 2024
 
 // A transaction dated d0 + day.
-struct TxSpec {
+struct TxRow {
     int day = 0;
     QString buySell;
     double shares = 0, amount = 0;
     QString type = QStringLiteral("Usual");
 };
-using TxList = QList<TxSpec>;
+using TxList = QList<TxRow>;
 
-TxSpec buy(int day, double shares, double amount, const char* type = "Usual")
+TxRow buy(int day, double shares, double amount, const char* type = "Usual")
 {
     return {day, QStringLiteral("Buy"), shares, amount, QString::fromLatin1(type)};
 }
-TxSpec sell(int day, double shares, double amount, const char* type = "Usual")
+TxRow sell(int day, double shares, double amount, const char* type = "Usual")
 {
     return {day, QStringLiteral("Sell"), shares, amount, QString::fromLatin1(type)};
 }
@@ -100,7 +100,7 @@ struct Fixture {
 
     void hold(int pf, int ml, const TxList& txs)
     {
-        for (const TxSpec& s : txs) {
+        for (const TxRow& s : txs) {
             TransactionRec t;
             t.PfID = pf;
             t.MLID = ml;
@@ -154,7 +154,7 @@ double plainValue(const std::vector<std::pair<int, TxList>>& holdings, int day)
     double v = 0;
     for (const auto& [issue, txs] : holdings) {
         double shares = 0;
-        for (const TxSpec& s : txs)
+        for (const TxRow& s : txs)
             if (WeekendToFriday(d0 + s.day) <= d0 + day)
                 shares += s.buySell == QLatin1String("Buy") ? s.shares : -s.shares;
         int pd = day;

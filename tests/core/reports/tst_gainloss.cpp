@@ -24,18 +24,18 @@ namespace {
 const Day d0 = 45299;  // 8 January 2024
 
 // A transaction of a scenario, dated d0 + day.
-struct TxSpec {
+struct TxRow {
     int day = 0;
     QString buySell = QStringLiteral("Buy");
     double shares = 0, amount = 0, commission = 0, fee1 = 0, fee2 = 0;
     QString type = QStringLiteral("Usual");
 };
-using TxList = QList<TxSpec>;
+using TxList = QList<TxRow>;
 
-TxSpec tx(int day, const char* side, double shares, double amount, const char* type = "Usual", double comm = 0,
+TxRow tx(int day, const char* side, double shares, double amount, const char* type = "Usual", double comm = 0,
           double fee1 = 0, double fee2 = 0)
 {
-    return TxSpec{day, QString::fromLatin1(side), shares, amount, comm, fee1, fee2, QString::fromLatin1(type)};
+    return TxRow{day, QString::fromLatin1(side), shares, amount, comm, fee1, fee2, QString::fromLatin1(type)};
 }
 
 // The price of the test security on d0 + day: rising, with a dip in the middle.
@@ -53,7 +53,7 @@ int securityWithPrices(ORVDataModule& dm, const QString& name, int row, int days
     return ml;
 }
 
-void addSpec(ORVDataModule& dm, int pf, int ml, const TxSpec& s)
+void addRow(ORVDataModule& dm, int pf, int ml, const TxRow& s)
 {
     TransactionRec t;
     t.PfID = pf;
@@ -73,8 +73,8 @@ void addSpec(ORVDataModule& dm, int pf, int ml, const TxSpec& s)
 
 void holdWith(ORVDataModule& dm, int pf, int ml, const TxList& txs, const QString& reinvest)
 {
-    for (const TxSpec& s : txs)
-        addSpec(dm, pf, ml, s);
+    for (const TxRow& s : txs)
+        addRow(dm, pf, ml, s);
     if (!UpdateHoldingsSummary(dm, pf, ml).ok() ||
         !ledger::setHoldingParameters(dm, pf, ml, reinvest, QString(), QString()).ok())
         qFatal("holding not updated");
@@ -113,7 +113,7 @@ Plain plainFigures(const TxList& txs, const QString& reinvest, int begin, int en
     Plain p;
     double sharesBegin = 0, sharesEnd = 0;
     std::vector<std::pair<int, double>> flows;
-    for (const TxSpec& s : txs) {
+    for (const TxRow& s : txs) {
         const double sh = s.buySell == "Buy" ? s.shares : -s.shares;
         if (s.day <= begin)
             sharesBegin += sh;
@@ -225,7 +225,7 @@ private Q_SLOTS:
                 QVERIFY(std::abs(r.issues[0].irr - want.irr) < 0.05);
             }
             int inside = 0;
-            for (const TxSpec& t : txs)
+            for (const TxRow& t : txs)
                 inside += t.day > begin && t.day <= end;
             QCOMPARE(int(r.transactions.size()), inside);
         }
