@@ -440,18 +440,31 @@ Status setAllSelected(ORVDataModule& dm, bool selected)
     });
 }
 
-Status setMovAveLengthsForAll(ORVDataModule& dm, bool daily, int first, int second)
+Status setMovAveLengths(ORVDataModule& dm, int mlID, const std::array<int, 4>& lengths, bool allDaily,
+                        bool allWeekly)
 {
-    if (first < 1 || first > 999 || second < 1 || second > 999)
-        return Message::error(QStringLiteral("A moving average length is from 1 to 999."));
+    for (int n : lengths)
+        if (n < 1 || n > 999)
+            return Message::error(QStringLiteral("A moving average length is from 1 to 999."));
     return inTransaction(dm, [&]() -> Status {
         dm.noteAllIssues();
-        const QString fields = daily ? QStringLiteral("MovAveDaily1 = ?, MovAveDaily2 = ?")
-                                     : QStringLiteral("MovAveWeekly1 = ?, MovAveWeekly2 = ?");
-        const Status st =
-            dm.exec(QStringLiteral("UPDATE %1 SET %2").arg(table(TableId::MasterList), fields), {first, second});
-        if (!st)
+        const QVariantMap own{{QStringLiteral("MovAveDaily1"), lengths[0]},
+                              {QStringLiteral("MovAveDaily2"), lengths[1]},
+                              {QStringLiteral("MovAveWeekly1"), lengths[2]},
+                              {QStringLiteral("MovAveWeekly2"), lengths[3]}};
+        if (const Status st = store::updateRow(dm, TableId::MasterList, mlID, own); !st)
             return st;
+        const std::pair<bool, const char*> everyEntry[] = {{allDaily, "MovAveDaily1 = ?, MovAveDaily2 = ?"},
+                                                           {allWeekly, "MovAveWeekly1 = ?, MovAveWeekly2 = ?"}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!everyEntry[i].first)
+                continue;
+            const Status st =
+                dm.exec(QStringLiteral("UPDATE %1 SET %2").arg(table(TableId::MasterList), everyEntry[i].second),
+                        {lengths[2 * i], lengths[2 * i + 1]});
+            if (!st)
+                return st;
+        }
         dm.touch(TableId::MasterList);
         return Status::success();
     });

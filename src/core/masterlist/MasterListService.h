@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <array>
 #include <vector>
 
 namespace orv {
@@ -102,8 +103,11 @@ Status setSelected(ORVDataModule& dm, int mlID, bool selected);
 
 // ---- Moving-average lengths ---------------------------------------------------
 
-// Every entry's two daily (or weekly) moving-average lengths, 1 to 999.
-Status setMovAveLengthsForAll(ORVDataModule& dm, bool daily, int first, int second);
+// One entry's four moving-average lengths (daily 1 and 2, weekly 1 and 2, each
+// 1 to 999), and, when asked, its daily or weekly pair for every entry: all in
+// one transaction, so a failure leaves every length as it was.
+Status setMovAveLengths(ORVDataModule& dm, int mlID, const std::array<int, 4>& lengths, bool allDaily,
+                        bool allWeekly);
 // Selects every entry of sheet column `col`; returns how many.
 Result<int> selectColumn(ORVDataModule& dm, int col);
 // Selects the entries listed (an id may appear twice, an unknown id is skipped);

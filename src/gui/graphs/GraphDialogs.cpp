@@ -151,25 +151,12 @@ void TfrmGrEditMovAveLengths::accept()
     ORVDataModule* dm = session::dataModule();
     if (!dm)
         return;
-    const QVariantMap changes{{QStringLiteral("MovAveDaily1"), ed[0]->value()},
-                              {QStringLiteral("MovAveDaily2"), ed[1]->value()},
-                              {QStringLiteral("MovAveWeekly1"), ed[2]->value()},
-                              {QStringLiteral("MovAveWeekly2"), ed[3]->value()}};
-    const masterlist::EntryCheck c = masterlist::editEntry(*dm, mlID_, changes);
-    if (!c.ok()) {
-        MessageDlgCtr(c.status.message());
+    // The entry's four lengths, and the checked groups' lengths for every entry.
+    const Status st = masterlist::setMovAveLengths(*dm, mlID_, {ed[0]->value(), ed[1]->value(), ed[2]->value(), ed[3]->value()},
+                                                   cbSaveAllDaily->isChecked(), cbSaveAllWeekly->isChecked());
+    if (!st.ok()) {
+        MessageDlgCtr(st.message());
         return;
-    }
-    // The checked groups' lengths go to every entry.
-    for (const auto& [box, daily] : {std::pair{cbSaveAllDaily, true}, std::pair{cbSaveAllWeekly, false}}) {
-        if (!box->isChecked())
-            continue;
-        const std::size_t i = daily ? 0 : 2;
-        if (const Status st = masterlist::setMovAveLengthsForAll(*dm, daily, ed[i]->value(), ed[i + 1]->value());
-            !st.ok()) {
-            MessageDlgCtr(st.message());
-            return;
-        }
     }
     QDialog::accept();
 }

@@ -494,6 +494,14 @@ private Q_SLOTS:
         QVERIFY(!masterlist::selectColumn(dm, 2));
         unchanged("marks");
 
+        // Lengths for one entry and every entry's weekly pair, refused at the
+        // last entry: the first entry's own lengths are not kept either.
+        refuseWith(QStringLiteral("BEFORE UPDATE ON ") + ORVDataModule::qualified(TableId::MasterList) +
+                   QStringLiteral(" WHEN NEW.MLID = %1 AND NEW.MovAveWeekly1 = 33").arg(c));
+        QVERIFY(!masterlist::setMovAveLengths(dm, a, {11, 22, 33, 44}, true, true));
+        QVERIFY(!masterlist::setMovAveLengths(dm, a, {11, 22, 1000, 44}, false, false));
+        unchanged("lengths");
+
         // The cascade meets a refusal at its last table: prices, distributions,
         // transactions, holdings and the entry all stay.
         refuseWith(QStringLiteral("BEFORE DELETE ON ") + ORVDataModule::qualified(TableId::AssetAllocValues));
@@ -505,6 +513,20 @@ private Q_SLOTS:
         QCOMPARE(dm.MLDisplay.at(1, 0).shortName, QStringLiteral("Alpha"));
 
         dm.unsubscribe(sub);
+
+        // Accepted: the entry gets its four lengths, every entry the daily pair,
+        // and the other entries keep their weekly ones.
+        const auto lengthsOf = [&](int id) {
+            const std::optional<MasterListRec> e = store::masterListEntry(dm, id);
+            return e ? QList<int>{int(e->MovAveDaily1), int(e->MovAveDaily2), int(e->MovAveWeekly1),
+                                  int(e->MovAveWeekly2)}
+                     : QList<int>{};
+        };
+        const QList<int> bWeekly = lengthsOf(b).mid(2);
+        QVERIFY(masterlist::setMovAveLengths(dm, a, {11, 22, 33, 44}, true, false).ok());
+        QCOMPARE(lengthsOf(a), (QList<int>{11, 22, 33, 44}));
+        QCOMPARE(lengthsOf(b).mid(0, 2), (QList<int>{11, 22}));
+        QCOMPARE(lengthsOf(b).mid(2), bWeekly);
     }
 };
 
