@@ -128,7 +128,7 @@ int runMovAve(Context& ctx)
     listMovAve(r, *issues, *bench);
     {
         TerminalProgress progress;
-        progress.setStatus(QStringLiteral("Calculating moving averages..."));
+        progress.setStatus(QString::fromLatin1(MovAveReport::statusCaption));
         if (!computeMovAve(dm, r, &progress))
             return done(1);
     }
@@ -194,7 +194,7 @@ int runVolatility(Context& ctx)
     listVolatility(r, *issues, *bench);
     {
         TerminalProgress progress;
-        progress.setStatus(QStringLiteral("Calculating volatilities..."));
+        progress.setStatus(QString::fromLatin1(VolReport::statusCaption));
         if (!computeVolatility(dm, r, &progress))
             return done(1);
     }

@@ -50,6 +50,8 @@ struct MovAveSettings {
 class MovAveReport {
 public:
     enum Col { Name, AsOf, Nav, MovAve, Indicator, Rank, ColumnCount };
+    // The status window's caption while the rows are computed.
+    static constexpr const char* statusCaption = "Calculating moving averages...";
 
     MovAveSettings settings;
     std::vector<MovAveRow> rows;

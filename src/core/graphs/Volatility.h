@@ -40,6 +40,8 @@ struct VolSettings {
 class VolReport {
 public:
     enum Col { Name, Volatility, Return, RewardRisk, Rank, ColumnCount };
+    // The status window's caption while the rows are computed.
+    static constexpr const char* statusCaption = "Calculating volatilities...";
 
     VolSettings settings;
     std::vector<VolRow> rows;

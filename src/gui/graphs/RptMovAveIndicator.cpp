@@ -25,7 +25,7 @@ IndicatorReportWindow::Setup movAveSetup()
     s.headings = MovAveReport::headings();
     s.columnWidths = {120, 80, 80, 80, 110, 58};
     s.statusPanels = 3;
-    s.statusCaption = QStringLiteral("Calculating moving averages...");
+    s.statusCaption = QString::fromLatin1(MovAveReport::statusCaption);
     s.tempFileName = QString::fromLatin1(MovAveLayout::tempFileName);
     s.jobTitle = QString::fromLatin1(MovAveLayout::jobTitle);
     s.pageSetup = MovAveLayout::pageSetup();

@@ -24,7 +24,7 @@ IndicatorReportWindow::Setup volSetup()
     s.headings = VolReport::headings();
     s.columnWidths = {120, 80, 80, 80, 58};
     s.statusPanels = 3;
-    s.statusCaption = QStringLiteral("Calculating volatilities...");
+    s.statusCaption = QString::fromLatin1(VolReport::statusCaption);
     s.tempFileName = QString::fromLatin1(VolLayout::tempFileName);
     s.jobTitle = QString::fromLatin1(VolLayout::jobTitle);
     s.pageSetup = VolLayout::pageSetup();
