@@ -38,8 +38,11 @@ bool priceDateAllowed(Day date)
 
 PriceDateRange GetPriceDateRange(ORVDataModule& dm, int mlID)
 {
-    Query q = dm.query(
-        QStringLiteral("SELECT min(Date), max(Date), count(*) FROM %1 WHERE MLID = ?").arg(pricesTable()));
+    // Each of the three is one look-up on the index (a count would walk the whole history).
+    Query q = dm.query(QStringLiteral("SELECT (SELECT min(Date) FROM %1 WHERE MLID = ?1), "
+                                      "(SELECT max(Date) FROM %1 WHERE MLID = ?1), "
+                                      "EXISTS (SELECT 1 FROM %1 WHERE MLID = ?1)")
+                           .arg(pricesTable()));
     q.bind(1, mlID);
     PriceDateRange r;
     if (q.next() && q.int64(2) > 0) {

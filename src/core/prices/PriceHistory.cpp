@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <span>
 
 namespace orv::prices {
@@ -62,17 +63,27 @@ struct Pass {
                             .arg(dsbTable()))),
           type(dm.query(QStringLiteral("SELECT Type FROM %1 WHERE MLID = ?")
                             .arg(ORVDataModule::qualified(TableId::MasterList)))),
-          insert(dm.query(
-              QStringLiteral("INSERT INTO %1 (MLID, Date, Price, AdjPrice) VALUES (?, ?, ?, ?)").arg(pricesTable()))),
-          updateAdj(dm.query(QStringLiteral("UPDATE %1 SET AdjPrice = ? WHERE rowid = ?").arg(pricesTable()))),
-          updateBoth(
-              dm.query(QStringLiteral("UPDATE %1 SET Price = ?, AdjPrice = ? WHERE rowid = ?").arg(pricesTable())))
+          // ?2 new records, taken in date order from the batch (date, price, adjusted price).
+          insertBatch(dm.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                              "WHERE i + 1 < ?2) "
+                                              "INSERT INTO %1 (MLID, Date, Price, AdjPrice) SELECT ?1, "
+                                              "batch_value(i, 0), batch_value(i, 1), batch_value(i, 2) FROM n")
+                                   .arg(pricesTable()))),
+          // The records from day ?2 to day ?3 whose row id is in the batch (row id,
+          // price, adjusted price) take its values; the others are not written.
+          updateRun(dm.query(QStringLiteral("UPDATE %1 SET Price = batch_keyed(rowid, 1, Price), "
+                                            "AdjPrice = batch_keyed(rowid, 2, AdjPrice) "
+                                            "WHERE MLID = ?1 AND Date > ?2 - 0.5 AND Date < ?3 + 0.5 "
+                                            "AND batch_keyed(rowid, 0, NULL) IS NOT NULL")
+                                 .arg(pricesTable())))
     {
     }
     ORVDataModule& dm;
-    Query prices, pricesFrom, lastPriced, dsbs, type, insert, updateAdj, updateBoth;
+    Query prices, pricesFrom, lastPriced, dsbs, type, insertBatch, updateRun;
     IssueRows rows;  // as read
     History now;     // as computed
+    std::vector<double> runRows, newRows, sorted;  // the batches of writeChanges
+    std::vector<size_t> order;
     std::vector<std::pair<Day, double>> byDay;  // imported prices put in date order
 };
 
@@ -151,49 +162,92 @@ bool samePrice(const std::optional<double>& a, const std::optional<double>& b)
     return !a || sameDouble(*a, *b);
 }
 
-QVariant priceValue(const std::optional<double>& price) { return price ? QVariant(*price) : QVariant(); }
+double priceValue(const std::optional<double>& price) { return price ? *price : std::nan(""); }
 
 // Writes the difference between the rows as read and the computed history; the
 // caller holds the transaction. The computation only inserts records (on days
 // that had none) and changes values, so both sequences pair up by date in order.
+//
+// Changed records are written in runs: records close together in date order (at
+// most kRunGap unchanged ones between two changed ones) are updated by one
+// statement that walks their dates on the index and takes each changed record's
+// values by its row id from a batch (see ORVDataModule::execBatch); the unchanged
+// ones in between are passed over, not written. The new records are inserted by
+// one statement from a batch. A full rewrite after a distribution or an import
+// thus costs a few statements per issue instead of one per record.
+constexpr size_t kRunGap = 32;
+
 Status writeChanges(Pass& p, int mlID, const IssueRows& old, const History& now, Progress& bar)
 {
     bar.setRange(int(now.size()));
+    auto& runRows = p.runRows;    // row id, price, adjusted price
+    auto& newRows = p.newRows;    // date, price, adjusted price
+    newRows.clear();
+    runRows.clear();
+    size_t runFirst = 0, runLast = 0;  // positions in old of the run's first and last change
     int written = 0;
+    int stepped = 0;  // records reported to the bar
+    int pending = 0;  // records written and not yet reported
+    const auto flushRun = [&]() -> Status {
+        if (runRows.empty())
+            return Status::success();
+        const size_t n = runRows.size() / 3;
+        // The batch is looked up by row id: sort its rows on it.
+        std::vector<size_t>& order = p.order;
+        order.resize(n);
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return runRows[a * 3] < runRows[b * 3]; });
+        std::vector<double>& sorted = p.sorted;
+        sorted.resize(runRows.size());
+        for (size_t j = 0; j < n; ++j)
+            std::copy_n(runRows.begin() + ptrdiff_t(order[j] * 3), 3, sorted.begin() + ptrdiff_t(j * 3));
+        p.updateRun.reset()
+            .bind(1, mlID)
+            .bind(2, double(old.h[runFirst].date))
+            .bind(3, double(old.h[runLast].date));
+        if (const Status st = p.dm.execBatch(p.updateRun, RowBatch{sorted, 3}); !st)
+            return st;
+        written += int(n);
+        pending += int(runLast - runFirst + 1);
+        if (pending >= kStepBlock) {
+            bar.step(pending);
+            stepped += pending;
+            pending = 0;
+        }
+        runRows.clear();
+        return Status::success();
+    };
     size_t i = 0;
-    int sinceStep = 0;
     for (const PricePoint& pt : now) {
-        Query* q = nullptr;
         if (i < old.h.size() && old.h[i].date == pt.date) {
             const PricePoint& o = old.h[i];
-            const qint64 rowid = old.rowids[i];
-            ++i;
-            if (!samePrice(o.price, pt.price)) {
-                q = &p.updateBoth;
-                q->reset().bind(1, priceValue(pt.price)).bind(2, pt.adjPrice).bind(3, rowid);
-            } else if (!sameDouble(o.adjPrice, pt.adjPrice)) {
-                q = &p.updateAdj;
-                q->reset().bind(1, pt.adjPrice).bind(2, rowid);
+            if (!samePrice(o.price, pt.price) || !sameDouble(o.adjPrice, pt.adjPrice)) {
+                if (!runRows.empty() && i - runLast > kRunGap)
+                    if (const Status st = flushRun(); !st)
+                        return st;  // the caller's guard rolls back
+                if (runRows.empty())
+                    runFirst = i;
+                runLast = i;
+                runRows.insert(runRows.end(), {double(old.rowids[i]), priceValue(pt.price), pt.adjPrice});
             }
+            ++i;
         } else {
-            q = &p.insert;
-            q->reset().bind(1, mlID).bind(2, double(pt.date)).bind(3, priceValue(pt.price)).bind(4, pt.adjPrice);
-        }
-        if (q) {
-            const Status st = q->exec();
-            if (!st)
-                return st;  // the caller's guard rolls back
-            ++written;
-        }
-        if (++sinceStep == kStepBlock) {
-            bar.step(sinceStep);
-            sinceStep = 0;
+            newRows.insert(newRows.end(), {double(pt.date), priceValue(pt.price), pt.adjPrice});
         }
     }
     if (i != old.h.size())  // cannot happen: the engine never drops a record
         return databaseError(QStringLiteral("price records of issue %1 were lost in the computation.").arg(mlID));
-    if (sinceStep)
-        bar.step(sinceStep);
+    if (const Status st = flushRun(); !st)
+        return st;
+    if (!newRows.empty()) {
+        const qint64 n = qint64(newRows.size() / 3);
+        p.insertBatch.reset().bind(1, mlID).bind(2, n);
+        if (const Status st = p.dm.execBatch(p.insertBatch, RowBatch{newRows, 3}); !st)
+            return st;
+        written += int(n);
+    }
+    if (int(now.size()) > stepped)
+        bar.step(int(now.size()) - stepped);
     if (written)
         wrote(p.dm, TableId::Prices, mlID);
     return Status::success();

@@ -20,6 +20,78 @@ namespace {
 
 ORVDataModule* g_instance = nullptr;
 
+// The row batch_keyed found last in the running statement's batch; only a guess,
+// checked before use (execBatch starts it at the first row).
+thread_local qint64 t_keyHint = 0;
+
+// The SQL functions of execBatch. Their user data is the module's slot holding
+// the batch of the running statement; an empty slot fails the statement, so a
+// statement run without its rows writes nothing.
+const RowBatch* batchOf(sqlite3_context* c)
+{
+    const RowBatch* b = *static_cast<const RowBatch* const*>(sqlite3_user_data(c));
+    if (!b)
+        sqlite3_result_error(c, "no row batch is bound to this statement", -1);
+    return b;
+}
+
+void resultOf(sqlite3_context* c, const RowBatch& b, qint64 row, sqlite3_value* column)
+{
+    const qint64 k = sqlite3_value_int64(column);
+    if (k < 0 || k >= b.columns) {
+        sqlite3_result_error(c, "row batch column out of range", -1);
+        return;
+    }
+    const double v = b.values[size_t(row * b.columns + k)];
+    if (std::isnan(v))
+        sqlite3_result_null(c);
+    else
+        sqlite3_result_double(c, v);
+}
+
+void batchValue(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    const RowBatch* b = batchOf(c);
+    if (!b)
+        return;
+    const qint64 row = sqlite3_value_int64(argv[0]);
+    if (row < 0 || row >= b->rows()) {
+        sqlite3_result_error(c, "row batch row out of range", -1);
+        return;
+    }
+    resultOf(c, *b, row, argv[1]);
+}
+
+void batchKeyed(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    const RowBatch* b = batchOf(c);
+    if (!b)
+        return;
+    const double key = sqlite3_value_double(argv[0]);
+    // A statement usually asks for the keys in the order of the batch, each
+    // several times: the row found last, or the one after it, is tried first.
+    const qint64 rows = b->rows();
+    for (const qint64 guess : {t_keyHint, t_keyHint + 1})
+        if (guess >= 0 && guess < rows && b->values[size_t(guess * b->columns)] == key) {
+            t_keyHint = guess;
+            resultOf(c, *b, guess, argv[1]);
+            return;
+        }
+    qint64 lo = 0, hi = rows;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (b->values[size_t(mid * b->columns)] < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < rows && b->values[size_t(lo * b->columns)] == key) {
+        t_keyHint = lo;
+        resultOf(c, *b, lo, argv[1]);
+    } else
+        sqlite3_result_value(c, argv[2]);
+}
+
 // The name a table's file has in the connection: MasterList.FF2 is "main".
 QString schemaOf(TableId id)
 {
@@ -327,6 +399,10 @@ Status ORVDataModule::openDatabase()
     fault_ = Status::success();
     sqlite3_busy_timeout(db_, 20000);
     sqlite3_extended_result_codes(db_, 1);
+    // Direct-only: no view or trigger stored in a file can call them.
+    const int fnFlags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    sqlite3_create_function_v2(db_, "batch_value", 2, fnFlags, &batch_, batchValue, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "batch_keyed", 3, fnFlags, &batch_, batchKeyed, nullptr, nullptr, nullptr);
     // One read-write connection for all nine files: the first read of each file
     // (its check below) rolls back a journal a crash left, before anything else.
     Status st;
@@ -479,6 +555,17 @@ Status ORVDataModule::exec(const QString& sql, const QVariantList& binds)
         return databaseError(q.error());
     q.bindAll(binds);
     return q.exec();
+}
+
+Status ORVDataModule::execBatch(Query& q, const RowBatch& batch)
+{
+    if (!q.prepared())
+        return databaseError(q.error());
+    batch_ = &batch;
+    t_keyHint = 0;
+    const Status st = q.exec();
+    batch_ = nullptr;
+    return st;
 }
 
 qint64 ORVDataModule::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

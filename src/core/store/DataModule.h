@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct sqlite3;
@@ -69,6 +70,14 @@ private:
     bool failed_ = false;
     bool done_ = false;
     QString error_;
+};
+
+// Rows handed to one statement at once (see ORVDataModule::execBatch): `columns`
+// values per row, row after row.
+struct RowBatch {
+    std::span<const double> values;
+    int columns = 1;
+    qint64 rows() const { return columns > 0 ? qint64(values.size()) / columns : 0; }
 };
 
 // Transaction guard: begins on construction, commit() makes the writes permanent,
@@ -172,6 +181,14 @@ public:
     // reported with touch() so open cursors read their rows again.
     Query query(const QString& sql);
     Status exec(const QString& sql, const QVariantList& binds = {});
+    // Runs q (reset and bound by the caller) while `batch` is readable by two SQL
+    // functions: batch_value(i, k), column k of row i (both from 0), and
+    // batch_keyed(key, k, current), column k of the row whose column 0 equals key
+    // (the rows sorted on column 0), or current when no row has that key. A NaN
+    // reads as NULL, as a bound NaN does. One statement then inserts or updates
+    // any number of rows for the cost of one; the statement is as atomic as any
+    // other. Outside execBatch both functions fail the statement.
+    Status execBatch(Query& q, const RowBatch& batch);
     qint64 lastInsertRowId() const;
     int changes() const;
     void touch(store::TableId id);
@@ -233,6 +250,7 @@ private:
     ChangeSet pending_;
     std::vector<std::pair<int, ChangeListener>> listeners_;
     int nextListenerId_ = 0;
+    const RowBatch* batch_ = nullptr;  // while execBatch runs
 };
 
 }  // namespace orv

@@ -300,6 +300,62 @@ private Q_SLOTS:
         QVERIFY(!s.dm.exec("SELECT nothing FROM nowhere").ok());
     }
 
+    // A batch statement inserts its rows in order, NaN as NULL; a keyed update
+    // changes exactly the rows whose key is in the batch and leaves the others
+    // (also those the statement walks over) as they were; a statement run
+    // without its batch, or asking for a column or row the batch lacks, fails
+    // and writes nothing.
+    void batchStatements()
+    {
+        OpenStore s;
+        const QString prices = ORVDataModule::qualified(TableId::Prices);
+        Query insert = s.dm.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                                 "WHERE i + 1 < ?1) INSERT INTO %1 (MLID, Date, Price, AdjPrice) "
+                                                 "SELECT 7, batch_value(i, 0), batch_value(i, 1), 1 FROM n")
+                                      .arg(prices));
+        const std::vector<double> rows{100, 1.5, 101, std::nan(""), 102, 2.5, 103, 3.5};
+        insert.bind(1, 4);
+        QVERIFY(s.dm.execBatch(insert, RowBatch{rows, 2}).ok());
+        const auto column = [&](const char* col) {
+            QVariantList out;
+            Query q = s.dm.query(QStringLiteral("SELECT %1 FROM %2 WHERE MLID = 7 ORDER BY Date").arg(col, prices));
+            while (q.next())
+                out << q.value(0);
+            return out;
+        };
+        QCOMPARE(column("Date"), (QVariantList{100.0, 101.0, 102.0, 103.0}));
+        QCOMPARE(column("Price"), (QVariantList{1.5, QVariant(), 2.5, 3.5}));
+
+        // Row ids of the days 100 and 102, sorted, with new prices.
+        std::vector<double> keyed;
+        {
+            Query q = s.dm.query(QStringLiteral("SELECT rowid FROM %1 WHERE Date IN (100, 102) ORDER BY rowid").arg(prices));
+            while (q.next())
+                keyed.insert(keyed.end(), {double(q.int64(0)), keyed.empty() ? 10.0 : std::nan("")});
+        }
+        QCOMPARE(keyed.size(), size_t(4));
+        Query update = s.dm.query(
+            QStringLiteral("UPDATE %1 SET Price = batch_keyed(rowid, 1, Price) WHERE MLID = 7").arg(prices));
+        QVERIFY(s.dm.execBatch(update, RowBatch{keyed, 2}).ok());
+        QCOMPARE(column("Price"), (QVariantList{10.0, QVariant(), QVariant(), 3.5}));
+
+        const QVariantList before = column("Price");
+        Query unbound = s.dm.query(QStringLiteral("UPDATE %1 SET Price = batch_value(0, 0)").arg(prices));
+        QVERIFY(!unbound.exec().ok());
+        Query wrongColumn =
+            s.dm.query(QStringLiteral("UPDATE %1 SET Price = batch_keyed(rowid, 2, Price)").arg(prices));
+        QVERIFY(!s.dm.execBatch(wrongColumn, RowBatch{keyed, 2}).ok());
+        Query pastEnd = s.dm.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                                  "WHERE i + 1 < 9) INSERT INTO %1 (MLID, Date, Price, AdjPrice) "
+                                                  "SELECT 8, batch_value(i, 0), 1, 1 FROM n")
+                                       .arg(prices));
+        QVERIFY(!s.dm.execBatch(pastEnd, RowBatch{rows, 2}).ok());
+        QCOMPARE(column("Price"), before);
+        Query eight = s.dm.query(QStringLiteral("SELECT count(*) FROM %1 WHERE MLID = 8").arg(prices));
+        QVERIFY(eight.next());
+        QCOMPARE(eight.int64(0), qint64(0));
+    }
+
     void lockFileOfDeadHolderIsFree_data()
     {
         QTest::addColumn<QByteArray>("content");
