@@ -102,7 +102,7 @@ void IndicatorReportWindow::buildWindow(const Setup& setup)
     listGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     listGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The design's column widths hold their texts in a smaller font; a text
-    // that still does not fit is cut, not shortened with dots.
+    // that still does not fit is drawn smaller still, never shortened with dots.
     for (QTableView* g : {OvcTableHeader, listGrid}) {
         QFont f = g->font();
         f.setPointSizeF(std::max(7.0, f.pointSizeF() - 1.5));

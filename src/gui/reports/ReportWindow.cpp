@@ -7,16 +7,47 @@
 #include "gui/reports/ReportCellsModel.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QTimer>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
+#include <cmath>
 
 namespace orv::reportwin {
+
+namespace {
+
+// Draws a cell's text in a smaller font when it does not fit its column (a
+// report's columns have fixed widths), so that it is read whole instead of cut.
+class FittingTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, index);
+        if (o->text.isEmpty())
+            return;
+        const QStyle* style = o->widget ? o->widget->style() : QApplication::style();
+        // The style keeps this margin on each side of a cell's text.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, o, o->widget) + 1;
+        const int room = o->rect.width() - 2 * margin;
+        const QFont f = fittedFont(o->font, o->text, room);
+        if (f != o->font) {
+            o->font = f;
+            o->fontMetrics = QFontMetrics(f);
+        }
+    }
+};
+
+}  // namespace
 
 void addButton(QDialog* window, QToolBar* toolBar, QAction* command, const QString& hint)
 {
@@ -47,6 +78,14 @@ FileMenu addFileMenu(QDialog* window, QMenuBar* menu, QToolBar* toolBar, const Q
     return m;
 }
 
+QFont fittedFont(const QFont& font, const QString& text, int room)
+{
+    QFont f = font;
+    while (std::ceil(QFontMetricsF(f).horizontalAdvance(text)) > room && f.pointSizeF() > 6.0)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    return f;
+}
+
 QLabel* boldTitle(QWidget* parent, const QString& objectName)
 {
     auto* l = new QLabel(parent);
@@ -72,6 +111,7 @@ QTableView* reportGrid(QWidget* parent, const QString& objectName, ReportCellsMo
     g->verticalHeader()->hide();
     g->horizontalHeader()->setHighlightSections(false);
     g->setWordWrap(false);
+    g->setItemDelegate(new FittingTextDelegate(g));
     ApplyReportTableOptions(g);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     // Two-line headings.

@@ -5,6 +5,7 @@
 #include "core/base/Message.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -40,7 +41,11 @@ FileMenu addFileMenu(QDialog* window, QMenuBar* menu, QToolBar* toolBar, const Q
 void addButton(QDialog* window, QToolBar* toolBar, QAction* command, const QString& hint);
 // A bold, centred title showing a name from the data as it is.
 QLabel* boldTitle(QWidget* parent, const QString& objectName);
-// A read-only grid with row selection and the report table options.
+// The font in which text takes at most `room` pixels: font itself when the text
+// fits, else the largest half-point smaller size that fits (not below 6 points).
+QFont fittedFont(const QFont& font, const QString& text, int room);
+// A read-only grid with row selection and the report table options. A cell text
+// wider than its column is drawn in the font fittedFont gives.
 QTableView* reportGrid(QWidget* parent, const QString& objectName, ReportCellsModel* model);
 // Keeps the window at `width`: only its height changes.
 void fixWidth(QWidget* window, int width, int height);

@@ -16,6 +16,8 @@
 #include "core/reports/TextRender.h"
 #include "gui/base/MessageDlg.h"
 #include "gui/reports/PrintDialog.h"
+#include "gui/reports/ReportCellsModel.h"
+#include "gui/reports/ReportWindow.h"
 #include "gui/reports/PrintPreview.h"
 #include "gui/reports/ReportPrint.h"
 #include "gui/reports/RptPortfolioSummary.h"
@@ -143,6 +145,58 @@ private slots:
         QVERIFY(w.mmClosedAccounts->isChecked() && !w.mmOpenAccounts->isChecked());
         QCOMPARE(w.stbPanel[0]->text(), QStringLiteral("Closed Accounts: 3"));
         QCOMPARE(w.model()->index(0, 7).data().toString(), QStringLiteral("$0.00"));
+    }
+
+    // A report column has a fixed width: a text wider than its cell is drawn in
+    // the largest smaller font that fits, a text that fits keeps the font, and a
+    // cell too narrow for anything stops at 6 points. The grid's cells are
+    // measured in the fitted font.
+    void cellTextWiderThanItsColumnShrinks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("room");
+        QTest::newRow("fits") << QStringLiteral("1") << 52;
+        QTest::newRow("one step smaller") << QStringLiteral("Momentum") << 60;
+        QTest::newRow("several steps smaller") << QStringLiteral("Benchmark") << 52;
+        QTest::newRow("no room") << QStringLiteral("Benchmark") << 3;
+    }
+    void cellTextWiderThanItsColumnShrinks()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, room);
+        QFont base = QApplication::font();
+        base.setPointSizeF(9);
+        const QFont f = reportwin::fittedFont(base, text, room);
+        const auto width = [&](const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text); };
+        if (width(base) <= room) {
+            QCOMPARE(f, base);
+        } else if (f.pointSizeF() > 6.0) {
+            QVERIFY(width(f) <= room);
+            QFont larger = f;
+            larger.setPointSizeF(f.pointSizeF() + 0.5);
+            QVERIFY(std::ceil(width(larger)) > room);
+        } else {
+            QCOMPARE(f.pointSizeF(), 6.0);
+        }
+
+        // In a grid: the wide text is measured smaller in a narrow cell than in a wide one.
+        QWidget parent;
+        ReportCellsModel model({QStringLiteral("Rank")});
+        model.setRows(1, [&](int) { return QStringList{text}; });
+        QTableView* grid = reportwin::reportGrid(&parent, QStringLiteral("grid"), &model);
+        grid->setFont(base);
+        const auto hintWidth = [&](int cellWidth) {
+            QStyleOptionViewItem o;
+            o.initFrom(grid->viewport());
+            o.widget = grid;
+            o.font = base;
+            o.rect = QRect(0, 0, cellWidth, 20);
+            return grid->itemDelegate()->sizeHint(o, model.index(0, 0)).width();
+        };
+        if (width(base) <= 52)
+            QCOMPARE(hintWidth(58), hintWidth(300));
+        else
+            QVERIFY(hintWidth(58) < hintWidth(300));
     }
 
     void emptyPortfolioOnOpening()
