@@ -6,6 +6,7 @@
 
 #include "core/config/ConfigRecord.h"
 #include "core/reports/PageLayout.h"
+#include "../../support/CancelAfter.h"
 #include "../../support/EntryRows.h"
 #include "../../support/SeedRows.h"
 #include "../../support/SessionFixture.h"
@@ -459,13 +460,7 @@ void TestPerformance::perfEmptyMessages()
     QCOMPARE(col->text, QStringLiteral("No data for the two date lines"));
 
     // A cancelled computation says so.
-    struct CancelAfterOne : Progress {
-        int steps = 0;
-        void setRange(int) override {}
-        void setStatus(const QString&) override {}
-        void step(int) override { ++steps; }
-        bool cancelled() const override { return steps >= 1; }
-    } cancel;
+    orvtest::CancelAfter cancel(1);
     r.setIssues({{1, "Ay"}, {2, "Bee"}}, std::nullopt);
     QVERIFY(!r.compute(b.fn(), cancel));
 }

@@ -8,6 +8,7 @@
 // pseudo-entries are placed below the sheet and "[Pf]Multiple" takes the next
 // free number.
 #include "../store/StoreFixture.h"
+#include "../../support/CancelAfter.h"
 #include "core/base/Format.h"
 #include "core/portfolios/DailyValues.h"
 #include "core/portfolios/HoldingsSummary.h"
@@ -49,18 +50,6 @@ TxRow sell(int day, double shares, double amount, const char* type = "Usual")
 // the upkeep would have filled) where `holes` says.
 double priceAt(int issue, int day) { return 10.0 + issue + 0.05 * day + (day % 3 == 0 ? 0.4 : 0.0); }
 bool isHole(int issue, int day) { return issue == 2 && (day == 11 || day == 12 || day == 30); }
-
-class CancelAfter final : public Progress {
-public:
-    explicit CancelAfter(int steps) : left_(steps) {}
-    void setRange(int) override {}
-    void setStatus(const QString&) override {}
-    void step(int) override { --left_; }
-    bool cancelled() const override { return left_ <= 0; }
-
-private:
-    int left_;
-};
 
 struct Fixture {
     OpenStore store;

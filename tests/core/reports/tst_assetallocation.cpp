@@ -5,6 +5,7 @@
 // category that must be read again to be shown, slices of nothing in the pie,
 // a cancel that goes on reading, and a chart picture that reaches the text file.
 #include "../../support/SeedRows.h"
+#include "../../support/CancelAfter.h"
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
 #include "core/base/Progress.h"
@@ -20,20 +21,6 @@ using namespace orvtest;
 namespace {
 
 const Day d0 = 45299;  // Monday 8 January 2024
-
-class CancelAfter final : public Progress {
-public:
-    explicit CancelAfter(int n) : left_(n) {}
-    void setRange(int) override {}
-    void setStatus(const QString& t) override { statuses << t; }
-    void step(int) override { --left_; ++steps; }
-    bool cancelled() const override { return left_ <= 0; }
-    QStringList statuses;
-    int steps = 0;
-
-private:
-    int left_;
-};
 
 struct Fixture {
     OpenStore s;

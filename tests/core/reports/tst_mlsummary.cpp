@@ -5,6 +5,7 @@
 // a cancelled load that is taken for the whole list, and a printout without
 // its headings or its footer on every page.
 #include "../../support/SeedRows.h"
+#include "../../support/CancelAfter.h"
 #include "../store/StoreFixture.h"
 #include "core/base/Format.h"
 #include "core/base/Progress.h"
@@ -18,18 +19,6 @@ using namespace orvtest;
 namespace {
 
 const Day d0 = 45299;  // Monday 8 January 2024
-
-class CancelAfter final : public Progress {
-public:
-    explicit CancelAfter(int n) : left_(n) {}
-    void setRange(int) override {}
-    void setStatus(const QString&) override {}
-    void step(int) override { --left_; }
-    bool cancelled() const override { return left_ <= 0; }
-
-private:
-    int left_;
-};
 
 struct Fixture {
     OpenStore s;
