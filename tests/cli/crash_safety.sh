@@ -8,6 +8,8 @@
 # usage: crash_safety.sh ORVANE_CLI GROUP [SAMPLES]
 #   GROUP core: rebuild --all, masterlist delete
 #   GROUP dsb:  dsb add --reinvest-portfolios, dsb delete --with-transactions
+#   GROUP import: import prices (stored prices changed, deleted ones entered
+#                 again), import distributions
 set -uo pipefail
 
 cli=$1
@@ -129,11 +131,14 @@ reinvested() {  # a distribution entered into the portfolios, to delete again
     run "$1" dsb add "Sample Value" "$DSB_DAY" --reinvest-price 25 --total 0.5 --income 0.5 --reinvest-portfolios
 }
 
-# A day with a price of Sample Value near the end of its history (day numbers
-# count from 1899-12-30).
-DSB_DAY=$(sqlite3 -readonly -cmd "ATTACH '$work/example/MasterList.FF2' AS ml" "$work/example/Prices.FF2" \
-    "SELECT date(p.Date + 2415018.5) FROM Prices p JOIN ml.MasterList m ON m.MLID = p.MLID
-     WHERE m.ShortName = 'Sample Value' AND p.Price IS NOT NULL ORDER BY p.Date DESC LIMIT 1 OFFSET 5")
+# The day of Sample Value's price N prices before its last one, yyyy-mm-dd
+# (day numbers count from 1899-12-30).
+price_day_from_end() {
+    sqlite3 -readonly -cmd "ATTACH '$work/example/MasterList.FF2' AS ml" "$work/example/Prices.FF2" \
+        "SELECT date(p.Date + 2415018.5) FROM Prices p JOIN ml.MasterList m ON m.MLID = p.MLID
+         WHERE m.ShortName = 'Sample Value' AND p.Price IS NOT NULL ORDER BY p.Date DESC LIMIT 1 OFFSET $1"
+}
+DSB_DAY=$(price_day_from_end 5)
 [ -n "$DSB_DAY" ] || { echo "FAIL: no price day of Sample Value in the example data"; exit 1; }
 
 case $group in
@@ -145,6 +150,27 @@ dsb)
     kill_test "dsb add --reinvest-portfolios" nothing \
         dsb add "Sample Value" "$DSB_DAY" --reinvest-price 25 --total 0.5 --income 0.5 --reinvest-portfolios
     kill_test "dsb delete --with-transactions" reinvested dsb delete "Sample Value" "$DSB_DAY" --with-transactions
+    ;;
+import)
+    # Two issues' last 120 prices, a quarter higher: the import changes stored
+    # prices and, where the preparation deleted Sample Value's last 20, enters
+    # them again. Then a distribution of Sample Value five days before its end.
+    FROM_DAY=$(price_day_from_end 120)
+    [ -n "$FROM_DAY" ] || { echo "FAIL: no price day of Sample Value in the example data"; exit 1; }
+    run "$work/example" export prices "$work/exported.txt" --securities "Sample Value,Sample Growth" \
+        --from "$FROM_DAY" || { echo "FAIL: the export for the import"; exit 1; }
+    awk -F, 'BEGIN { OFS = "," } { $3 = sprintf("%.3f", $3 * 1.25); print }' "$work/exported.txt" >"$work/prices.txt"
+    last_twenty() {
+        local days
+        days=$("$cli" --user-path "$work/user" --data-path "$1" prices list "Sample Value" --from "$(price_day_from_end 19)" --tsv |
+               awk -F'\t' '$1 ~ /^[0-9][0-9][0-9][0-9]-/ { print $1 }')
+        [ -n "$days" ] && run "$1" prices delete "Sample Value" $days
+    }
+    kill_test "import prices" last_twenty import prices "$work/prices.txt"
+    sv_ticker=$("$cli" --user-path "$work/user" --data-path "$work/example" masterlist --tsv |
+                awk -F'\t' '$4 == "Sample Value" { print $7 }')
+    echo "$sv_ticker,$(LC_ALL=C date -d "$DSB_DAY" +%d-%b-%y),0.5,0.4,0.1,25" >"$work/dsb.txt"
+    kill_test "import distributions" nothing import distributions "$work/dsb.txt"
     ;;
 *)
     echo "unknown group $group"
