@@ -16,6 +16,12 @@ QString prepareUserFolder(Context& ctx)
     return ctx.dataPathOverride.isEmpty() ? appState().DataPath : ctx.dataPathOverride;
 }
 
+int closeData(int rc)
+{
+    session::shutdown();
+    return rc;
+}
+
 int openData(Context& ctx, Sheet sheet)
 {
     prepareUserFolder(ctx);

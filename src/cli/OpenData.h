@@ -17,6 +17,8 @@ enum class Sheet { Load, Skip };
 // --data-path folder for this run only). A data folder that does not exist is
 // refused, never created. Returns 0 or the exit code after the error was reported.
 int openData(Context& ctx, Sheet sheet = Sheet::Load);
+// Ends a verb's work on the data path it opened: closes it and gives rc back.
+int closeData(int rc);
 
 // The Master List entry a name given on the command line means: the exact short
 // name, else the one that matches ignoring case and outer blanks (short names are

@@ -32,12 +32,6 @@ std::optional<MasterListRec> openEntry(Context& ctx, const QString& name, int& r
     return e;
 }
 
-int finish(int rc)
-{
-    session::shutdown();
-    return rc;
-}
-
 int runPriceHistory(Context& ctx)
 {
     QHash<QString, QString> o;
@@ -63,16 +57,15 @@ int runPriceHistory(Context& ctx)
     if (!e)
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    const auto done = finish;
     const auto r = computePriceHistory(dm, e->MLID, weekly, year);
     if (!r)
-        return done(fail(ctx, r.message().text));
+        return closeData(fail(ctx, r.message().text));
     const PriceHistoryReport& h = r.value();
     if (const auto m = h.emptyMessage())
-        return done(fail(ctx, m->text));
+        return closeData(fail(ctx, m->text));
     // The window prints nothing for a year without rows; neither is a file written.
     if (out->kind != ReportOutput::Kind::Listing && h.rows.empty())
-        return done(fail(ctx, QStringLiteral("No prices in %1.").arg(*year)));
+        return closeData(fail(ctx, QStringLiteral("No prices in %1.").arg(*year)));
 
     ReportSource src;
     for (const QString& heading : h.headings())
@@ -85,7 +78,7 @@ int runPriceHistory(Context& ctx)
     src.layout = [&h]() -> std::unique_ptr<report::LayoutEvents> { return std::make_unique<PriceHistoryLayout>(h); };
     src.setup = PriceHistoryLayout::pageSetup();
     src.title = QString::fromLatin1(PriceHistoryLayout::jobTitle);
-    return done(writeReport(ctx, *out, src));
+    return closeData(writeReport(ctx, *out, src));
 }
 
 int runDsbHistory(Context& ctx)
@@ -102,13 +95,12 @@ int runDsbHistory(Context& ctx)
     if (!e)
         return rc;
     ORVDataModule& dm = *session::dataModule();
-    const auto done = finish;
     const auto r = computeDsbHistory(dm, e->MLID);
     if (!r)
-        return done(fail(ctx, r.message().text));
+        return closeData(fail(ctx, r.message().text));
     const DsbHistoryReport& h = r.value();
     if (const auto m = h.emptyMessage())
-        return done(fail(ctx, m->text));
+        return closeData(fail(ctx, m->text));
 
     ReportSource src;
     src.headers = DsbHistoryReport::headings();
@@ -120,7 +112,7 @@ int runDsbHistory(Context& ctx)
     src.layout = [&h]() -> std::unique_ptr<report::LayoutEvents> { return std::make_unique<DsbHistoryLayout>(h); };
     src.setup = DsbHistoryLayout::pageSetup();
     src.title = QString::fromLatin1(DsbHistoryLayout::jobTitle);
-    return done(writeReport(ctx, *out, src));
+    return closeData(writeReport(ctx, *out, src));
 }
 
 }  // namespace

@@ -93,12 +93,6 @@ QString dateFormat()
     return f.isEmpty() ? QStringLiteral("mm/dd/yyyy") : f;
 }
 
-int done(int rc)
-{
-    session::shutdown();
-    return rc;
-}
-
 int runMovAve(Context& ctx)
 {
     const QStringList sortNames{QStringLiteral("security"), QStringLiteral("asof"),      QStringLiteral("nav"),
@@ -121,19 +115,19 @@ int runMovAve(Context& ctx)
     r.settings.dateFormat = dateFormat();
     const auto bench = benchmarkArg(ctx, dm, a->o);
     if (!bench)
-        return done(1);
+        return closeData(1);
     const auto issues = listIssues(dm, kAllIssues);
     if (!issues)
-        return done(fail(ctx, issues.message().text));
+        return closeData(fail(ctx, issues.message().text));
     listMovAve(r, *issues, *bench);
     {
         TerminalProgress progress;
         progress.setStatus(QString::fromLatin1(MovAveReport::statusCaption));
         if (!computeMovAve(dm, r, &progress))
-            return done(1);
+            return closeData(1);
     }
     if (!dm.storageFault().ok())
-        return done(fail(ctx, dm.storageFault().message().text));
+        return closeData(fail(ctx, dm.storageFault().message().text));
     if (a->sortColumn >= 0)
         sortMovAve(r, a->sortColumn, a->o.contains(QStringLiteral("ascending")));
     if (a->out.kind == ReportOutput::Kind::Listing && !ctx.tsv) {
@@ -155,7 +149,7 @@ int runMovAve(Context& ctx)
     src.layout = [&r]() -> std::unique_ptr<report::LayoutEvents> { return std::make_unique<MovAveLayout>(r); };
     src.setup = MovAveLayout::pageSetup();
     src.title = QString::fromLatin1(MovAveLayout::jobTitle);
-    return done(writeReport(ctx, a->out, src));
+    return closeData(writeReport(ctx, a->out, src));
 }
 
 int runVolatility(Context& ctx)
@@ -187,21 +181,21 @@ int runVolatility(Context& ctx)
     r.settings.dateFormat = dateFormat();
     const auto bench = benchmarkArg(ctx, dm, a->o);
     if (!bench)
-        return done(1);
+        return closeData(1);
     const auto issues = listIssues(dm, kAllIssues);
     if (!issues)
-        return done(fail(ctx, issues.message().text));
+        return closeData(fail(ctx, issues.message().text));
     listVolatility(r, *issues, *bench);
     {
         TerminalProgress progress;
         progress.setStatus(QString::fromLatin1(VolReport::statusCaption));
         if (!computeVolatility(dm, r, &progress))
-            return done(1);
+            return closeData(1);
     }
     if (!dm.storageFault().ok())
-        return done(fail(ctx, dm.storageFault().message().text));
+        return closeData(fail(ctx, dm.storageFault().message().text));
     if (r.empty())
-        return done(fail(ctx, noFundsBetweenDateLinesMessage().text));
+        return closeData(fail(ctx, noFundsBetweenDateLinesMessage().text));
     if (a->sortColumn >= 0)
         sortVolatility(r, a->sortColumn, a->o.contains(QStringLiteral("ascending")));
     if (a->out.kind == ReportOutput::Kind::Listing && !ctx.tsv)
@@ -220,7 +214,7 @@ int runVolatility(Context& ctx)
     src.layout = [&r]() -> std::unique_ptr<report::LayoutEvents> { return std::make_unique<VolLayout>(r); };
     src.setup = VolLayout::pageSetup();
     src.title = QString::fromLatin1(VolLayout::jobTitle);
-    return done(writeReport(ctx, a->out, src));
+    return closeData(writeReport(ctx, a->out, src));
 }
 
 }  // namespace

@@ -34,13 +34,6 @@ struct Common {
     std::optional<indicators::ListedIssue> bench;
 };
 
-// Ends the run on the data path with its exit code.
-int closeData(int rc)
-{
-    session::shutdown();
-    return rc;
-}
-
 int readCommon(Context& ctx, const QStringList& valued, const QStringList& flags, const char* usage,
                const QStringList& sortNames, Common& c)
 {
